@@ -1,0 +1,19 @@
+// Windows-1252, the single-byte code page of the file: encoding from UTF-16 and decoding back.
+// A character the code page lacks becomes "?" (never the converter's control substitute).
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringView>
+
+namespace efd {
+
+// The Windows-1252 byte of one UTF-16 unit; '?' when the code page has no such character
+// (surrogates included: the caller writes one '?' per surrogate pair).
+char toCp1252(char16_t c);
+
+void appendCp1252(QByteArray &out, QStringView text);
+QByteArray toCp1252(QStringView text);
+QString fromCp1252(QByteArrayView bytes);
+
+} // namespace efd

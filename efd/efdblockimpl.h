@@ -1,0 +1,86 @@
+// Included in a block writer's source file, after its checks and named rules, with EFD_BLOCK_CLASS
+// and EFD_BLOCK_DEF defined: generates one line writer per register of the table (fields in order,
+// conditions, checks, children depth first), the block's writing order and its reset.
+// Define EFD_BLOCK_CUSTOM_WRITE when the block writes its own order (Block 9).
+// No include guard: included once per block.
+
+namespace {
+
+#define EFD_TOP(R_) [[maybe_unused]] void efdWrite(TEfdSPED &, const TRegistro##R_ &);
+#define EFD_OPEN(R_) EFD_TOP(R_)
+#define EFD_BEGIN(R_, P_) EFD_TOP(R_)
+#include EFD_BLOCK_DEF
+#include "efddefundef.h"
+
+#define EFD_TOP(R_)                                                                                    \
+    void efdWrite(TEfdSPED &w, const TRegistro##R_ &r)                                                 \
+    {                                                                                                  \
+        using namespace efd;                                                                           \
+        using namespace efd::rules;                                                                    \
+        if (w.Checks && w.vetoed(RegId::r##R_, r))                                                     \
+            return;                                                                                    \
+        LineScope line(w, r);                                                                          \
+        [[maybe_unused]] bool withData = true;
+#define EFD_BEGIN(R_, P_) EFD_TOP(R_)
+#define EFD_OPEN(R_)                                                                                   \
+    void efdWrite(TEfdSPED &w, const TRegistro##R_ &r)                                                 \
+    {                                                                                                  \
+        using namespace efd;                                                                           \
+        using namespace efd::rules;                                                                    \
+        LineScope line(w, r);                                                                          \
+        line.field(r.IND_MOV, efd::rules::code());                                                     \
+        line.commit();                                                                                 \
+        [[maybe_unused]] bool withData = r.IND_MOV == imComDados;
+#define EFD_END()                                                                                      \
+        line.commit();                                                                                 \
+    }
+#define EFD_WHEN(C_)                                                                                   \
+    if (!line.holds(C_, r))                                                                            \
+        return;
+#define EFD_DATA_WHEN(C_) withData = withData && line.holds(C_, r);
+#define EFD_CHECKS(F_)                                                                                 \
+    if (w.OnError)                                                                                     \
+        F_(w, r);
+#define EFD_FIELD(N_, T_, RULE_) line.field(r.N_, RULE_);
+#define EFD_FIELD_RULE(N_, T_, F_) F_(line, r);
+#define EFD_LIST(C_)                                                                                   \
+    line.commit();                                                                                     \
+    if (withData)                                                                                      \
+        for (const auto &child : r.Registro##C_)                                                       \
+            efdWrite(w, *child);
+#define EFD_ONE(C_)                                                                                    \
+    line.commit();                                                                                     \
+    if (withData && r.Registro##C_)                                                                    \
+        efdWrite(w, *r.Registro##C_);
+#define EFD_ONE_ALWAYS(C_)                                                                             \
+    line.commit();                                                                                     \
+    if (r.Registro##C_)                                                                                \
+        efdWrite(w, *r.Registro##C_);
+#include EFD_BLOCK_DEF
+#include "efddefundef.h"
+
+} // namespace
+
+#ifndef EFD_BLOCK_CUSTOM_WRITE
+void EFD_BLOCK_CLASS::writeRegisters()
+{
+#define EFD_TOP(R_) efdWrite(*this, m_##R_);
+#define EFD_OPEN(R_) efdWrite(*this, m_##R_);
+#define EFD_CLOSE(R_, Q_) m_##R_.Q_ = writeClosing(RegId::r##R_, #R_);
+#include EFD_BLOCK_DEF
+#include "efddefundef.h"
+}
+#endif
+
+void EFD_BLOCK_CLASS::resetRegisters()
+{
+#define EFD_TOP(R_) m_##R_ = TRegistro##R_{};
+#define EFD_OPEN(R_) m_##R_ = TRegistro##R_{};
+#define EFD_CLOSE(R_, Q_) m_##R_ = TRegistro##R_{};
+#include EFD_BLOCK_DEF
+#include "efddefundef.h"
+}
+
+#undef EFD_BLOCK_CLASS
+#undef EFD_BLOCK_DEF
+#undef EFD_BLOCK_CUSTOM_WRITE

@@ -1,0 +1,54 @@
+// Default (empty) expansions of the layout-table macros; included at the top of every .def file,
+// so that each includer defines only the macros of its pass. efddefundef.h clears them afterwards.
+// No include guard: the defaults must be re-established after each undef.
+
+// A block-owned single register written before the block's opening register (0000).
+#ifndef EFD_TOP
+#define EFD_TOP(code)
+#endif
+// The block's opening register X001 (IND_MOV); its children follow until EFD_END.
+#ifndef EFD_OPEN
+#define EFD_OPEN(code)
+#endif
+// A register under `parent`; its fields, conditions and children follow until EFD_END.
+#ifndef EFD_BEGIN
+#define EFD_BEGIN(code, parent)
+#endif
+#ifndef EFD_END
+#define EFD_END()
+#endif
+// The block's closing register X990 with its line-count field.
+#ifndef EFD_CLOSE
+#define EFD_CLOSE(code, qtdField)
+#endif
+// One field, in the standard's order: name, C++ type, fill rule (efdregras.h).
+#ifndef EFD_FIELD
+#define EFD_FIELD(name, type, rule)
+#endif
+// A field rendered by a named function `void fn(efd::LineScope &, const TRegistroXXXX &)`.
+#ifndef EFD_FIELD_RULE
+#define EFD_FIELD_RULE(name, type, fn)
+#endif
+// The register is written only when the condition (a Cond, or a function of the context and the
+// register) holds; its children go with it.
+#ifndef EFD_WHEN
+#define EFD_WHEN(cond)
+#endif
+// Opening registers: the children are written only when the condition holds (besides IND_MOV).
+#ifndef EFD_DATA_WHEN
+#define EFD_DATA_WHEN(cond)
+#endif
+// Consistency checks `void fn(TEfdSPED &, const TRegistroXXXX &)` reported through Check.
+#ifndef EFD_CHECKS
+#define EFD_CHECKS(fn)
+#endif
+// Children, in writing order: a list, a single child, a single child written whatever IND_MOV says.
+#ifndef EFD_LIST
+#define EFD_LIST(child)
+#endif
+#ifndef EFD_ONE
+#define EFD_ONE(child)
+#endif
+#ifndef EFD_ONE_ALWAYS
+#define EFD_ONE_ALWAYS(child)
+#endif

@@ -1,0 +1,38 @@
+// Exceptions of the writer core: each carries a fixed Portuguese message for the user.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <exception>
+
+class EfdError : public std::exception
+{
+public:
+    explicit EfdError(QString message) : m_message(std::move(message)), m_utf8(m_message.toUtf8()) {}
+    const QString &message() const noexcept { return m_message; }
+    const char *what() const noexcept override { return m_utf8.constData(); }
+
+private:
+    QString m_message;
+    QByteArray m_utf8;
+};
+
+// Failures of field rendering and line output.
+class EEfdTXTClassErro : public EfdError
+{
+public:
+    using EfdError::EfdError;
+};
+
+// Failures of the block writers and of the generator.
+class EEfdSPEDException : public EfdError
+{
+public:
+    using EfdError::EfdError;
+};
+
+class EEfdLivranoException : public EEfdSPEDException
+{
+public:
+    using EEfdSPEDException::EEfdSPEDException;
+};

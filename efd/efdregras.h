@@ -1,0 +1,110 @@
+// Field and register rules of the layout tables: how a field is filled and when a field or a register
+// exists (layout version, period, state). Named builders keep the tables readable: text(8), decimal(6),
+// amount().blankWhenZero(), text().since(vlVersao115).
+#pragma once
+
+#include "efdtipos.h"
+
+#include <QDate>
+#include <QString>
+#include <cstdint>
+
+namespace efd {
+
+// What a writer knows while it renders a line: the period and the header of register 0000.
+struct RenderContext
+{
+    QDate dtIni;
+    QDate dtFin;
+    TEfdVersaoLeiauteLivrano versao = vlVersao116;
+    QString uf;
+    TEfdIndAtiv indAtiv = atIndustrial;
+};
+
+constexpr int ymd(int y, int m, int d) { return y * 10000 + m * 100 + d; }
+inline int ymd(QDate d) { return d.isValid() ? ymd(d.year(), d.month(), d.day()) : 0; }
+
+// A conjunction of layout-version, period and state conditions; the empty condition always holds.
+struct Cond
+{
+    int versionFrom = -1;   // inclusive version ordinals
+    int versionTo = -1;
+    int dateFrom = 0;       // DT_INI on or after (yyyymmdd)
+    int dateBefore = 0;     // DT_INI before (yyyymmdd)
+    const char *uf = nullptr;
+
+    constexpr bool isAlways() const { return versionFrom < 0 && versionTo < 0 && !dateFrom && !dateBefore && !uf; }
+    bool holds(const RenderContext &c) const
+    {
+        if (isAlways())
+            return true;
+        if (versionFrom >= 0 && c.versao < versionFrom)
+            return false;
+        if (versionTo >= 0 && c.versao > versionTo)
+            return false;
+        if (dateFrom || dateBefore) {
+            const int d = ymd(c.dtIni);
+            if (dateFrom && d < dateFrom)
+                return false;
+            if (dateBefore && d >= dateBefore)
+                return false;
+        }
+        return !uf || c.uf == QLatin1StringView(uf);
+    }
+    friend constexpr Cond operator&&(Cond a, const Cond &b)
+    {
+        if (b.versionFrom > a.versionFrom) a.versionFrom = b.versionFrom;
+        if (b.versionTo >= 0 && (a.versionTo < 0 || b.versionTo < a.versionTo)) a.versionTo = b.versionTo;
+        if (b.dateFrom > a.dateFrom) a.dateFrom = b.dateFrom;
+        if (b.dateBefore && (!a.dateBefore || b.dateBefore < a.dateBefore)) a.dateBefore = b.dateBefore;
+        if (b.uf) a.uf = b.uf;
+        return a;
+    }
+};
+
+constexpr Cond since(TEfdVersaoLeiauteLivrano v) { Cond c; c.versionFrom = v; return c; }
+constexpr Cond until(TEfdVersaoLeiauteLivrano v) { Cond c; c.versionTo = v; return c; }
+constexpr Cond fromDate(int y, int m, int d) { Cond c; c.dateFrom = ymd(y, m, d); return c; }
+constexpr Cond beforeDate(int y, int m, int d) { Cond c; c.dateBefore = ymd(y, m, d); return c; }
+constexpr Cond ufIs(const char *uf) { Cond c; c.uf = uf; return c; }
+
+enum class FillKind : std::uint8_t { Text, Integer, Amount, Decimal, Date, Code, Ordinal };
+
+struct Rule
+{
+    FillKind kind = FillKind::Text;
+    int size = 0;
+    int decimals = 2;
+    bool nulo = false;
+    char16_t fill = u'0';
+    const char *mask = nullptr;     // amount mask; null = the writer's component mask
+    EfdCodeFn codeFn = nullptr;     // code table that depends on the register or period
+    Cond cond;
+
+    constexpr Rule blankWhenZero() const { Rule r = *this; r.nulo = true; return r; }
+    constexpr Rule zeroDateWritten() const { Rule r = *this; r.nulo = false; return r; }
+    constexpr Rule since(TEfdVersaoLeiauteLivrano v) const { Rule r = *this; r.cond = r.cond && efd::since(v); return r; }
+    constexpr Rule until(TEfdVersaoLeiauteLivrano v) const { Rule r = *this; r.cond = r.cond && efd::until(v); return r; }
+    constexpr Rule fromDate(int y, int m, int d) const { Rule r = *this; r.cond = r.cond && efd::fromDate(y, m, d); return r; }
+    constexpr Rule beforeDate(int y, int m, int d) const { Rule r = *this; r.cond = r.cond && efd::beforeDate(y, m, d); return r; }
+    constexpr Rule when(Cond c) const { Rule r = *this; r.cond = r.cond && c; return r; }
+};
+
+namespace rules {
+// Text fill, cut to `size` or padded in front with '0' up to it (0 = unchanged).
+constexpr Rule text(int size = 0) { Rule r; r.kind = FillKind::Text; r.size = size; return r; }
+// Integer fill: decimal digits padded in front with '0' to `size`.
+constexpr Rule integer(int size = 0) { Rule r; r.kind = FillKind::Integer; r.size = size; return r; }
+// Amount fill with a mask ("#0.000"); without one, the component mask (two decimals).
+constexpr Rule amount(const char *mask = nullptr) { Rule r; r.kind = FillKind::Amount; r.mask = mask; return r; }
+// Decimal fill with exactly `places` decimals.
+constexpr Rule decimal(int places) { Rule r; r.kind = FillKind::Decimal; r.decimals = places; return r; }
+// DDMMYYYY; the zero date is an empty field.
+constexpr Rule date() { Rule r; r.kind = FillKind::Date; r.nulo = true; return r; }
+// The value's code from its type's table, or from `fn` when the code depends on the register or period.
+constexpr Rule code(EfdCodeFn fn = nullptr) { Rule r; r.kind = FillKind::Code; r.codeFn = fn; return r; }
+// An enumerated value written as its ordinal.
+constexpr Rule ordinal(int size = 0) { Rule r; r.kind = FillKind::Ordinal; r.size = size; return r; }
+} // namespace rules
+
+} // namespace efd

@@ -1,0 +1,190 @@
+// Block writer base: the register-line renderer shared by every block, the line counters that the
+// X990 registers and Block 9 report, the rule by which a child register finds its parent, and the
+// optional line hooks.
+#pragma once
+
+#include "efdregistros.h"
+#include "efdregras.h"
+#include "efdtxtclass.h"
+
+#include <QHash>
+#include <array>
+#include <type_traits>
+
+class TBloco_0;
+
+// Optional callbacks around the line of a register (none is assigned by the program itself):
+// `before` and `after` may return an extra line to store, `on` may change the line.
+struct TEventsBloco
+{
+    struct Hooks
+    {
+        std::function<QString(const QString &line)> before;
+        std::function<void(QString &line)> on;
+        std::function<QString(const QString &line)> after;
+    };
+    QHash<RegId, Hooks> hooks;
+};
+
+// Optional veto of a register before it is written (returns true to leave it out).
+struct TChecksBloco
+{
+    QHash<RegId, std::function<bool(const TRegistro &)>> vetoes;
+};
+
+class TEfdSPED : public TEfdTXTClass
+{
+public:
+    TEfdSPED() = default;
+
+    QDate DT_INI;
+    QDate DT_FIN;
+    bool Gravado = false;
+    // The Block 0 writer, whose 0000 carries the layout version, state and activity.
+    TBloco_0 *Bloco_0 = nullptr;
+    TEventsBloco *Events = nullptr;
+    TChecksBloco *Checks = nullptr;
+
+    // Releases every register, clears the pending lines and every counter.
+    void LimpaRegistros();
+
+    // Number of lines of the block written in this run (X001 and X990 included).
+    int qtdLin() const { return m_qtdLin; }
+    // Number of lines written of one register code.
+    int count(RegId id) const { return m_counts[std::size_t(id)]; }
+    // The register codes of this block with a line count above zero, in the layout's order.
+    QList<std::pair<QString, int>> writtenCounts() const;
+
+    // Writes the block's registers (the generator decides whether the block is due).
+    void writeBlock();
+
+    // Renderer interface of the layout tables.
+    const efd::RenderContext &context() const { return m_ctx; }
+    const efd::fill::Options &options() const { return m_opts; }
+    const std::string &componentMask() const { return m_mask; }
+    QByteArray &lineBuffer() { return m_pending; }
+    void lineCommitted(RegId id, qsizetype lineStart);
+    bool vetoed(RegId id, const TRegistro &r) const;
+
+protected:
+    virtual void writeRegisters() = 0;
+    virtual void resetRegisters() = 0;
+    // Sets the fixed registers' initial values after a reset.
+    virtual void initRegisters() {}
+    // Writes the closing line (code and the block's line count, itself included); returns the count.
+    int writeClosing(RegId id, const char *code);
+    void prepareContext();
+
+    efd::RenderContext m_ctx;
+    efd::fill::Options m_opts;
+    std::string m_mask;
+    int m_qtdLin = 0;
+    std::array<int, std::size_t(RegId::Count)> m_counts{};
+
+private:
+    void runHooks(const TEventsBloco::Hooks &hooks, qsizetype lineStart);
+};
+
+namespace efd {
+
+// One register line being rendered into the block's pending text; a line not committed (a
+// condition failed, an exception) is taken back when the scope ends.
+class LineScope
+{
+public:
+    template <class R>
+    LineScope(TEfdSPED &w, const R &) : LineScope(w, R::Id, R::Code) {}
+    LineScope(TEfdSPED &w, RegId id, const char *code);
+    ~LineScope();
+    LineScope(const LineScope &) = delete;
+    LineScope &operator=(const LineScope &) = delete;
+
+    const RenderContext &context() const { return m_w.context(); }
+
+    void field(const QString &v, const Rule &rule);
+    void field(int v, const Rule &rule) { field(qint64(v), rule); }
+    void field(qint64 v, const Rule &rule);
+    void field(Amount v, const Rule &rule);
+    void field(double v, const Rule &rule);
+    void field(QDate v, const Rule &rule);
+    void field(const QVariant &v, const Rule &rule);
+    template <class E>
+        requires std::is_enum_v<E>
+    void field(E v, const Rule &rule)
+    {
+        if (!rule.cond.holds(context()))
+            return;
+        if (rule.kind == FillKind::Ordinal)
+            return writeInteger(qint64(v), rule.size);
+        if constexpr (requires { efdCode(v); })
+            codeField(rule.codeFn ? rule.codeFn(int(v), context().dtIni) : efdCode(v));
+        else
+            codeField(rule.codeFn(int(v), context().dtIni));
+    }
+    // A field whose text a named rule has computed.
+    void textField(QStringView text, int size = 0);
+    void codeField(const char *ascii);
+    void writeInteger(qint64 v, int size);
+
+    bool holds(const Cond &c, const TRegistro &) const { return c.holds(context()); }
+    template <class F, class R>
+        requires std::is_invocable_r_v<bool, F, const RenderContext &, const R &>
+    bool holds(F f, const R &r) const { return f(context(), r); }
+
+    void commit();
+
+private:
+    TEfdSPED &m_w;
+    RegId m_id;
+    qsizetype m_start;
+    bool m_done = false;
+};
+
+std::string efdParentMessage(RegId child, const char *missing);
+
+template <class P, class Block>
+P *lastRegister(Block &b, const char *&missing)
+{
+    using Up = typename ParentOf<P>::type;
+    if constexpr (std::is_void_v<Up>) {
+        return &b.single(std::type_identity<P>{});
+    } else {
+        Up *up = lastRegister<Up>(b, missing);
+        if (!up)
+            return nullptr;
+        auto &slot = ParentOf<P>::slot(*up);
+        P *p;
+        if constexpr (requires { slot.last(); })
+            p = slot.last();
+        else
+            p = slot.get();
+        if (!p)
+            missing = P::Code;
+        return p;
+    }
+}
+
+// `Registro` + code + `New`: the block's single register, or a new child of the last parent.
+template <class R, class Block>
+R *newRegister(Block &b)
+{
+    using P = typename ParentOf<R>::type;
+    if constexpr (std::is_void_v<P>) {
+        return &b.single(std::type_identity<R>{});
+    } else {
+        const char *missing = nullptr;
+        P *parent = lastRegister<P>(b, missing);
+        if (!parent)
+            throw EEfdLivranoException(QString::fromStdString(efdParentMessage(R::Id, missing)));
+        auto &slot = ParentOf<R>::slot(*parent);
+        if constexpr (requires { slot.New(); }) {
+            return slot.New();
+        } else {
+            if (!slot)
+                slot = std::make_unique<R>();
+            return slot.get();
+        }
+    }
+}
+
+} // namespace efd
