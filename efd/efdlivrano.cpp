@@ -138,6 +138,10 @@ void TEfdLivrano::IniciaGeracao()
     if (m_arquivo.trimmed().isEmpty() || m_path.trimmed().isEmpty())
         throw EEfdLivranoException(QStringLiteral("Caminho ou nome do arquivo não informado!"));
 
+    // The period reaches every block and the header, also when the registers were emptied after a run.
+    setDT_INI(m_dtIni);
+    setDT_FIN(m_dtFin);
+
     // The file is written under a temporary name; an older file of the final name stays until the
     // new one is complete.
     EfdTXT.NomeArquivo = nomeTemporario();
