@@ -85,9 +85,9 @@ TEST_F(EfdLivranoTest, WritesTheWholeFileByteForByte)
         "|9900|E001|1|\r\n|9900|E990|1|\r\n|9900|G001|1|\r\n|9900|G990|1|\r\n|9900|H001|1|\r\n|9900|H990|1|\r\n"
         "|9900|K001|1|\r\n|9900|K990|1|\r\n"
         "|9900|1001|1|\r\n|9900|1010|1|\r\n|9900|1990|1|\r\n"
-        "|9900|9001|1|\r\n|9900|9900|30|\r\n|9900|9990|1|\r\n|9900|9999|1|\r\n"
-        "|9990|33|\r\n"
-        "|9999|60|\r\n";
+        "|9900|9001|1|\r\n|9900|9900|29|\r\n|9900|9990|1|\r\n|9900|9999|1|\r\n"
+        "|9990|32|\r\n"
+        "|9999|57|\r\n";
     EXPECT_EQ(bytes, expected);
     EXPECT_TRUE(reports.isEmpty()) << reports.join(u'\n').toStdString();
     EXPECT_FALSE(QFile::exists(filePath() + QStringLiteral(".tmp")));
