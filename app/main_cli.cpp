@@ -1,53 +1,26 @@
-// livrano-cli: the command-line front end.
-#include "demo/demoregistros.h"
+// livrano-cli: the command-line front end; each subcommand lives in its own cli_*.cpp.
+#include "cli.h"
 
-#include <QCommandLineParser>
+#include "efd/efderros.h"
+
 #include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
 #include <cstdio>
 
 namespace {
 
-int runDemo(const QStringList &args)
+struct Subcommand
 {
-    QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Escreve o arquivo EFD ICMS/IPI da empresa de demonstração."));
-    parser.addHelpOption();
-    QCommandLineOption out(QStringLiteral("out"), QStringLiteral("Arquivo de saída."), QStringLiteral("arquivo"),
-                           QStringLiteral("Livrano_demo.txt"));
-    QCommandLineOption periodo(QStringLiteral("periodo"), QStringLiteral("Mês do arquivo (MM/AAAA); padrão: o mês anterior."),
-                               QStringLiteral("MM/AAAA"));
-    parser.addOptions({out, periodo});
-    parser.process(args);
+    const char *name;
+    int (*run)(const QStringList &args);
+    const char *usage;
+};
 
-    QDate dtIni = QDate::currentDate().addMonths(-1);
-    dtIni = QDate(dtIni.year(), dtIni.month(), 1);
-    if (parser.isSet(periodo)) {
-        dtIni = QDate::fromString(QStringLiteral("01/") + parser.value(periodo), QStringLiteral("dd/MM/yyyy"));
-        if (!dtIni.isValid()) {
-            std::fprintf(stderr, "Período inválido: %s (use MM/AAAA)\n", qPrintable(parser.value(periodo)));
-            return 2;
-        }
-    }
-    const QFileInfo target(parser.value(out));
-    if (!target.absoluteDir().exists()) {
-        std::fprintf(stderr, "A pasta %s não existe.\n", qPrintable(target.absolutePath()));
-        return 2;
-    }
-
-    TEfdLivrano sped;
-    QStringList avisos;
-    sped.setOnError([&avisos](const QString &msg) { avisos << msg; });
-    demo::preencheRegistros(sped, dtIni);
-    sped.setArquivo(target.absoluteFilePath());
-    sped.SaveFileTXT();
-
-    std::printf("Arquivo gerado: %s\n", qPrintable(QDir::toNativeSeparators(target.absoluteFilePath())));
-    for (const QString &a : avisos)
-        std::printf("Aviso: %s\n", qPrintable(a));
-    return 0;
-}
+const Subcommand kSubcommands[] = {
+    {"demo", cliDemo, "livrano-cli demo [--out ARQUIVO] [--periodo MM/AAAA]"},
+    {"demo-db", cliDemoDb, "livrano-cli demo-db --help"},
+    {"gerar", cliGerar, "livrano-cli gerar --help"},
+    {"verificar", cliVerificar, "livrano-cli verificar ARQUIVO"},
+};
 
 } // namespace
 
@@ -57,15 +30,19 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationName(QStringLiteral("livrano-cli"));
     QStringList args = app.arguments();
     const QString command = args.size() > 1 ? args.at(1) : QString();
-    try {
-        if (command == u"demo") {
-            args.removeAt(1);
-            return runDemo(args);
+    for (const Subcommand &s : kSubcommands) {
+        if (command != QLatin1StringView(s.name))
+            continue;
+        args.removeAt(1);
+        try {
+            return s.run(args);
+        } catch (const std::exception &e) {
+            std::fprintf(stderr, "Erro: %s\n", e.what());
+            return 2;
         }
-        std::fprintf(stderr, "Uso: livrano-cli demo [--out ARQUIVO] [--periodo MM/AAAA]\n");
-        return 2;
-    } catch (const EfdError &e) {
-        std::fprintf(stderr, "Erro: %s\n", e.what());
-        return 2;
     }
+    std::fprintf(stderr, "Uso:\n");
+    for (const Subcommand &s : kSubcommands)
+        std::fprintf(stderr, "  %s\n", s.usage);
+    return 2;
 }
