@@ -399,9 +399,17 @@ Municipio municipioAt(std::size_t i)
 
 } // namespace
 
+// CNPJs issued from July 2026 on may carry capital letters in their first twelve positions; each
+// character weighs its code minus 48 ('0' is 0, 'A' is 17), the two check digits stay numeric.
+bool isCnpjBaseChar(QChar c)
+{
+    return isDigit(c) || (c >= u'A' && c <= u'Z');
+}
+
 bool isValidCnpj(QStringView cnpj)
 {
-    if (cnpj.size() != 14 || !allDigits(cnpj) || allEqual(cnpj))
+    if (cnpj.size() != 14 || !std::all_of(cnpj.begin(), cnpj.begin() + 12, isCnpjBaseChar)
+        || !allDigits(cnpj.sliced(12)) || allEqual(cnpj))
         return false;
     return digit(cnpj, 12) == mod11(weighted(cnpj, {5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2}))
         && digit(cnpj, 13) == mod11(weighted(cnpj, {6, 5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2}));

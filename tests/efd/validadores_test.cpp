@@ -44,6 +44,9 @@ TEST(Validadores, Cnpj)
         {u"112223330001810", false},
         {u"11.222.333/0001-81", false},
         {u"1122233300018A", false},
+        {u"12ABC34501DE35", true},  // alphanumeric form: letters weigh their code minus 48
+        {u"12ABC34501DE36", false},
+        {u"12abc34501DE35", false},
         {u"", false},
     };
     for (const auto &c : cases)
