@@ -1,7 +1,9 @@
-// The database layer's error: a message for the user, raised by connection, query and lookup failures.
+// The database layer's error: a message for the user, raised by connection, query and lookup failures;
+// and the message text taken from a driver error.
 #pragma once
 
 #include <QByteArray>
+#include <QSqlError>
 #include <QString>
 #include <exception>
 
@@ -16,3 +18,17 @@ private:
     QString m_message;
     QByteArray m_utf8;
 };
+
+// The server's message of a driver error (the driver's own text when the server gave none), with
+// `senha` masked wherever it appears.
+inline QString mensagemDoErro(const QSqlError &erro, const QString &senha = QString())
+{
+    QString m = erro.databaseText().trimmed();
+    if (m.isEmpty())
+        m = erro.driverText().trimmed();
+    if (m.isEmpty())
+        m = erro.text().trimmed();
+    if (!senha.isEmpty())
+        m.replace(senha, QStringLiteral("********"));
+    return m;
+}
