@@ -20,16 +20,17 @@ namespace {
 const QString kPrefixoOpen = QStringLiteral("Erro TIQuery.Open: ");
 const QString kTimeout = QStringLiteral("Timeout expired: ");
 
-bool ehComando(const QString &texto)
-{
-    const QString inicio = texto.left(6).toUpper();
-    return inicio.contains(QLatin1StringView("UPDATE")) || inicio.contains(QLatin1StringView("INSERT"))
-           || inicio.contains(QLatin1StringView("DELETE"));
-}
-
 // A server message without the parts that repeat the row's values (PostgreSQL's DETAIL lines,
 // Firebird's "Problematic key value"), and with every bound text value masked: the failure log never
 // carries bound values.
+// Whether the statement reports a row count (asking a driver for it after DDL only yields a warning).
+bool contaLinhas(const QString &sql)
+{
+    const QString inicio = sql.trimmed().left(6).toUpper();
+    return inicio == QLatin1StringView("UPDATE") || inicio == QLatin1StringView("INSERT")
+           || inicio == QLatin1StringView("DELETE") || inicio.startsWith(QLatin1StringView("MERGE"));
+}
+
 QString mensagemParaLog(QString m, const QVariantList &valores)
 {
     static const QRegularExpression detalhe(QStringLiteral("(^|\\n)\\s*(DETAIL|DETALHE):[^\\n]*"));
@@ -45,6 +46,13 @@ QString mensagemParaLog(QString m, const QVariantList &valores)
 }
 
 } // namespace
+
+bool TTIQuery::ehComando(const QString &texto)
+{
+    const QString inicio = texto.left(6).toUpper();
+    return inicio.contains(QLatin1StringView("UPDATE")) || inicio.contains(QLatin1StringView("INSERT"))
+           || inicio.contains(QLatin1StringView("DELETE"));
+}
 
 TTIQuery::TTIQuery(TTIDatabase *db) : m_db(db)
 {
@@ -230,7 +238,7 @@ void TTIQuery::abreCursor()
     }
     m_ativo = true;
     m_eof = false;
-    m_linhasAfetadas = m_q->numRowsAffected();
+    m_linhasAfetadas = m_q->isSelect() || !contaLinhas(sql) ? -1 : m_q->numRowsAffected();
     if (!m_q->isSelect()) {
         m_eof = true;
         m_q.reset();
@@ -259,7 +267,7 @@ void TTIQuery::ExecSQL()
             mensagem = QStringLiteral("ERRO PROVÁVEL DE DEADLOCK :\r\r") + sql;
         throw EDatabaseError(mensagem);
     }
-    m_linhasAfetadas = m_q->numRowsAffected();
+    m_linhasAfetadas = contaLinhas(sql) ? m_q->numRowsAffected() : -1;
     m_q.reset();
 }
 
@@ -279,7 +287,7 @@ void TTIQuery::TryExecSQL()
         iniciaTransacao();
         QString mensagem, mensagemLog;
         if (executa(sql, m_limiteMs, mensagem, mensagemLog)) {
-            m_linhasAfetadas = m_q->numRowsAffected();
+            m_linhasAfetadas = contaLinhas(sql) ? m_q->numRowsAffected() : -1;
             m_q.reset();
             return;
         }

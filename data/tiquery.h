@@ -60,6 +60,14 @@ public:
     // Record deletion through the query: cancelled silently while BloqueiaDelete is true.
     void Delete();
 
+    // Whether Open runs `texto` as a command: its first six characters, upper-cased, contain UPDATE,
+    // INSERT or DELETE.
+    static bool ehComando(const QString &texto);
+    // The time limit now set on the query (ms, 0 = none): ExecSQL sets it, Open removes it.
+    int limiteAtualMs() const { return m_limiteMs; }
+    // Whether the rows still to read were fetched into memory (another statement needed the connection).
+    bool emMemoria() const { return m_emMemoria; }
+
     bool Active() const { return m_ativo; }
     // Rows are read forward only: after Open the query stands on the first row (eof() when none).
     bool eof() const { return m_eof; }
