@@ -1,8 +1,56 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds, starts the services the tests use and runs every test.
+# Installs what is needed, builds, starts a throwaway PostgreSQL server for the data-layer tests and
+# runs every test; the server is stopped and removed when the script ends, however it ends.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 bash scripts/build.sh
+
+PGBIN=$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -n 1 || true)
+PGTMP=""
+PGRUN=""
+stop_pg() {
+  if [ -n "$PGTMP" ] && [ -d "$PGTMP" ]; then
+    if [ -f "$PGTMP/data/postmaster.pid" ]; then
+      (cd "$PGTMP" && $PGRUN "$PGBIN/pg_ctl" -D "$PGTMP/data" -m immediate -w stop >/dev/null 2>&1) || true
+    fi
+    rm -rf "$PGTMP"
+  fi
+}
+trap stop_pg EXIT
+
+# A free port on the loopback address, from 55432 on (a leftover server of an earlier run keeps its own).
+free_port() {
+  local p
+  for p in $(seq 55432 55531); do
+    if ! (exec 3<>"/dev/tcp/127.0.0.1/$p") 2>/dev/null; then
+      echo "$p"
+      return 0
+    fi
+  done
+  return 1
+}
+
+if [ -n "$PGBIN" ] && [ -x "$PGBIN/initdb" ]; then
+  PGPORT=$(free_port)
+  PGTMP=$(mktemp -d /tmp/livrano-pg.XXXXXX)
+  if [ "$(id -u)" -eq 0 ]; then
+    # PostgreSQL refuses to run as root: the cluster belongs to the postgres user.
+    chown postgres:postgres "$PGTMP"
+    PGRUN="runuser -u postgres --"
+  else
+    PGRUN=""
+  fi
+  (cd "$PGTMP" && $PGRUN "$PGBIN/initdb" -D "$PGTMP/data" -U postgres -A trust -E UTF8 --locale=C.UTF-8 \
+     >"$PGTMP/initdb.log" 2>&1) || { cat "$PGTMP/initdb.log"; exit 1; }
+  (cd "$PGTMP" && $PGRUN "$PGBIN/pg_ctl" -D "$PGTMP/data" -l "$PGTMP/server.log" -w -t 60 \
+     -o "-p $PGPORT -k $PGTMP -c listen_addresses=127.0.0.1 -c fsync=off -c max_connections=200" start \
+     >/dev/null) || { cat "$PGTMP/server.log"; exit 1; }
+  export LIVRANO_PG_HOST=127.0.0.1 LIVRANO_PG_PORT=$PGPORT LIVRANO_PG_USER=postgres
+  echo "PostgreSQL for the tests on 127.0.0.1:$PGPORT"
+else
+  echo "PostgreSQL server not installed: the PostgreSQL cases of the data-layer tests are skipped"
+fi
+
 cd build
 ctest --output-on-failure --parallel "$(nproc)" </dev/null
