@@ -13,10 +13,12 @@ public:
     std::function<QStringList(const QString &tabela)> colunasDaTabela;
 
     // The statement for `driver`; raises EDatabaseError "Função não reconhecida." when a UDF_ name
-    // survives. Keeps the last translation and reuses it for the same text.
+    // survives. Keeps the last translation and reuses it for the same text (letter case included) and
+    // the same driver.
     QString traduz(const QString &sql, const QString &driver);
 
 private:
     QString m_sqlOriginal;   // FSQLOriginal
     QString m_sqlAnterior;   // FSQLAnterior
+    QString m_driverAnterior;
 };
