@@ -3,6 +3,7 @@
 
 #include "arqlocal.h"
 #include "dberro.h"
+#include "tidatabase.h"
 #include "tiquery.h"
 
 #include <QRegularExpression>
@@ -68,9 +69,12 @@ void BuscaCampo(TTIDatabase &db, const QString &tabela, const QString &chaves, c
     }
     exigeIdentificador(tab);
 
+    // Firebird types a parameter after the column it is compared with, so a value longer than the column
+    // would fail instead of matching nothing: there it is compared as a long text.
+    const bool firebird = db.DriverName() == QLatin1StringView("FB");
     QStringList marcas;
     for (qsizetype i = 0; i < k.size(); ++i)
-        marcas << QStringLiteral(":P%1").arg(i);
+        marcas << (firebird ? QStringLiteral("CAST(:P%1 AS VARCHAR(8191))") : QStringLiteral(":P%1")).arg(i);
     TTIQuery q(&db);
     q.SQL << QStringLiteral("select ") + colunas.join(u',') + QStringLiteral(" from ") + tab + QStringLiteral(" where ")
                  + MontaWhere(chaves, marcas.join(u';'));

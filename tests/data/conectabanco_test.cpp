@@ -1,0 +1,160 @@
+// Tests of the connection set-up: INI reading, the INI rules as a table of cases (driver code, host,
+// port, parameters), the choice between the two INI files, and real connections on each server.
+#include "servidorteste.h"
+
+#include "data/conectabanco.h"
+#include "data/dberro.h"
+#include "data/inifile.h"
+#include "data/tiquery.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSqlDatabase>
+
+namespace {
+
+void grava(const QString &caminho, const QByteArray &bytes)
+{
+    QFile f(caminho);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+} // namespace
+
+TEST(IniTest, SecaoLidaComoNoWindows)
+{
+    const QString texto = QStringLiteral("; comentário\r\n[Outra]\r\nBase=errada\r\n[ banco ]\r\n"
+                                         "BASE = C:\\ERP\\x\\DADOS.FDB \r\nsenha=\"a;b,c\"\r\nbase=segunda\r\n"
+                                         "usuario=\r\n[Banco]\r\nServidor=terceira\r\n");
+    const SecaoIni s = SecaoIni::lerTexto(texto, QStringLiteral("Banco"));
+    EXPECT_EQ(s.valor(QStringLiteral("Base")), QStringLiteral("C:\\ERP\\x\\DADOS.FDB"));   // raw, first one wins
+    EXPECT_EQ(s.valor(QStringLiteral("SENHA")), QStringLiteral("a;b,c"));
+    EXPECT_TRUE(s.contem(QStringLiteral("usuario")));
+    EXPECT_EQ(s.valor(QStringLiteral("usuario"), QStringLiteral("x")), QString());
+    EXPECT_EQ(s.valor(QStringLiteral("Servidor"), QStringLiteral("ausente")), QStringLiteral("ausente"));
+
+    QTemporaryDir dir;
+    const QString arq = dir.filePath(QStringLiteral("TI.ini"));
+    grava(arq, QByteArray("[Banco]\r\nusuario=Jo\xe3o\r\n"));   // Windows-1252
+    EXPECT_EQ(SecaoIni::ler(arq, QStringLiteral("Banco")).valor(QStringLiteral("usuario")), QStringLiteral("João"));
+    grava(arq, QByteArray("\xef\xbb\xbf[Banco]\nusuario=Jo\xc3\xa3o\n"));   // UTF-8 with a byte-order mark
+    EXPECT_EQ(SecaoIni::ler(arq, QStringLiteral("Banco")).valor(QStringLiteral("usuario")), QStringLiteral("João"));
+}
+
+TEST(ConectaBancoTest, RegrasDoIniPorServidor)
+{
+    struct Caso
+    {
+        const char *ini, *driver, *host, *base;
+        int porta;
+        const char *params;
+    };
+    const Caso casos[] = {
+        {"Servidor=\nBase= /dados/erp.fdb \nusuario=SYSDBA\nsenha=", "FB", "", "/dados/erp.fdb", 0,
+         "Database=/dados/erp.fdb|User_name=SYSDBA|PageSize=4096"},
+        {"Banco=Firebird\nServidor=srv:3051\nBase=C:\\ERP\\DADOS.FDB\nusuario=SYSDBA\nsenha=masterkey", "FB", "srv",
+         "C:\\ERP\\DADOS.FDB", 0, "Server=srv|Database=C:\\ERP\\DADOS.FDB|User_name=SYSDBA|Password=********|Protocol=TCPIP|PageSize=4096"},
+        {"Banco=oracle\nServidor=orahost:1522\nBase=ORCL\nusuario=u\nsenha=p", "Ora", "orahost", "ORCL", 1522,
+         "Server=orahost|Database=ORCL|User_name=u|Password=********|Port=1522|AuthMode=NORMAL"},
+        {"Banco=ORACLE\nServidor=orahost\nBase=ORCL", "Ora", "orahost", "ORCL", 1521,
+         "Server=orahost|Database=ORCL|Port=1521|AuthMode=NORMAL"},
+        {"Banco=Oracle\nServidor=orahost:abc\nBase=ORCL", "Ora", "orahost", "ORCL", 1521,
+         "Server=orahost|Database=ORCL|Port=1521|AuthMode=NORMAL"},
+        {"Banco=Postgres\nServidor=pghost:6543\nBase=erp\nusuario=ti", "PG", "pghost", "erp", 6543,
+         "Server=pghost|Database=erp|User_name=ti|Port=6543"},
+        {"Banco=POSTGRES\nServidor=pghost\nBase=a:b", "PG", "pghost", "a:b", 5432,
+         "Server=pghost|Database=a:b|Port=5432"},
+        {"Banco=SQLServer\nversao=2019\nServidor=h\nBase=x", "FB", "h", "x", 0, "Server=h|Database=x|Protocol=TCPIP|PageSize=4096"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.ini);
+        TTIDatabase db;
+        ConfiguraConexao(db, SecaoIni::lerTexto(QStringLiteral("[Banco]\n") + QString::fromUtf8(c.ini), QStringLiteral("Banco")));
+        EXPECT_EQ(db.DriverName(), QString::fromUtf8(c.driver));
+        EXPECT_EQ(db.HostName, QString::fromUtf8(c.host));
+        EXPECT_EQ(db.Database, QString::fromUtf8(c.base));
+        EXPECT_EQ(db.Port, c.porta);
+        EXPECT_EQ(db.Params().join(u'|'), QString::fromUtf8(c.params));
+    }
+}
+
+TEST(ConectaBancoTest, SemArquivoIniAMensagemNomeiaOsDoisArquivosEAPasta)
+{
+    QTemporaryDir dir;
+    TTIDatabase db;
+    QString erro;
+    EXPECT_FALSE(ConectaBanco(db, &erro, dir.path()));
+    EXPECT_NE(erro.indexOf(QStringLiteral("\"TI.ini\"")), -1);
+    EXPECT_NE(erro.indexOf(QStringLiteral("\"Vormel.ini\"")), -1);
+    EXPECT_NE(erro.indexOf(QDir::toNativeSeparators(dir.path())), -1) << erro.toStdString();
+    EXPECT_TRUE(db.DriverName().isEmpty());   // the connection was not touched
+
+    grava(dir.filePath(QStringLiteral("Vormel.ini")), "[Banco]\nBase=v\n");
+    EXPECT_EQ(ArquivoIniBanco(dir.path()), dir.filePath(QStringLiteral("Vormel.ini")));
+    grava(dir.filePath(QStringLiteral("TI.ini")), "[Banco]\nBase=t\n");
+    EXPECT_EQ(ArquivoIniBanco(dir.path()), dir.filePath(QStringLiteral("TI.ini")));
+}
+
+TEST(ConectaBancoTest, OracleSemDriverNomeiaODriverQueFalta)
+{
+    if (QSqlDatabase::isDriverAvailable(QStringLiteral("QOCI")) || QSqlDatabase::isDriverAvailable(QStringLiteral("QODBC")))
+        GTEST_SKIP() << "an Oracle-capable Qt driver is installed here";
+    dadosteste::garanteAplicacao();
+    QTemporaryDir dir;
+    grava(dir.filePath(QStringLiteral("TI.ini")), "[Banco]\nBanco=ORACLE\nServidor=h:1522\nBase=ORCL\nusuario=u\nsenha=segredo\n");
+    TTIDatabase db;
+    QString erro;
+    EXPECT_FALSE(ConectaBanco(db, &erro, dir.path()));
+    EXPECT_TRUE(erro.startsWith(QStringLiteral("Erro ao Conectar a Base de Dados\r\n")));
+    EXPECT_NE(erro.indexOf(QStringLiteral("QOCI")), -1) << erro.toStdString();
+}
+
+class ConexaoTest : public ServidorTeste
+{
+};
+
+TEST_P(ConexaoTest, SoOTIIniELidoQuandoOsDoisExistem)
+{
+    gravaArquivo(QStringLiteral("TI.ini"), textoIni());
+    gravaArquivo(QStringLiteral("Vormel.ini"), QStringLiteral("[Banco]\nBanco=POSTGRES\nServidor=127.0.0.1:1\nBase=nada\n"));
+    TTIDatabase outra;
+    QString erro;
+    ASSERT_TRUE(ConectaBanco(outra, &erro, pasta())) << erro.toStdString();
+    EXPECT_EQ(outra.DriverName(), driver());
+    TTIQuery q(&outra);
+    q.SQL << (ehPG() ? QStringLiteral("SELECT 1") : QStringLiteral("SELECT 1 FROM RDB$DATABASE"));
+    q.Open();
+    EXPECT_EQ(q.field(0).asInteger(), 1);
+}
+
+TEST_P(ConexaoTest, FalhaAoConectarSemMostrarASenha)
+{
+    const QString senha = QStringLiteral("Segredo-Do-Ini-42");
+    QString ini = textoIni(senha);
+    ini.replace(m_base, ehPG() ? QStringLiteral("base_que_nao_existe") : pasta() + QStringLiteral("/nao_existe.fdb"));
+    TTIDatabase outra;
+    QString erro;
+    EXPECT_FALSE(ConectaBanco(outra, &erro, gravaArquivo(QStringLiteral("ruim.ini"), ini)));
+    EXPECT_TRUE(erro.startsWith(QStringLiteral("Erro ao Conectar a Base de Dados\r\n"))) << erro.toStdString();
+    EXPECT_GT(erro.size(), 36);
+    EXPECT_EQ(erro.indexOf(senha), -1);
+    EXPECT_EQ(outra.Params().join(u'|').indexOf(senha), -1);
+    EXPECT_FALSE(outra.Connected());
+}
+
+TEST_P(ConexaoTest, CloneAbreSegundaConexao)
+{
+    auto c = db().clone();
+    EXPECT_TRUE(c->Connected());
+    EXPECT_EQ(c->DriverName(), driver());
+    TTIDatabase orfa;
+    try {
+        orfa.GetDatabase(nullptr);
+        ADD_FAILURE();
+    } catch (const EDatabaseError &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Conexão pai não existe."));
+    }
+}
+
+LIVRANO_POR_SERVIDOR(ConexaoTest);
