@@ -1,0 +1,16 @@
+// Loading "regras_sped.xml" into the rules table: the "bloco"/"registro"/"campo" elements, every
+// attribute rule, the value lists' keys and the discard rule. No DTD or external entity is resolved.
+#pragma once
+
+#include "tabelaerros.h"
+
+#include <QString>
+
+// The rules file's name inside the output folder.
+inline constexpr char16_t kArquivoRegras[] = u"regras_sped.xml";
+
+// Empties `tabela` and loads the rules of `arquivo` into it. A missing file loads nothing and is no
+// failure. On a failure the result is false and *erro says why: the rules read before a missing
+// attribute stay in the table; a file that is not well-formed XML, or that declares entities or an
+// external DTD, leaves the table empty.
+bool CarregaRegras(const QString &arquivo, TabelaErros &tabela, QString *erro = nullptr);

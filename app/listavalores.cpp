@@ -1,0 +1,97 @@
+// Value lists of the rules file: key extraction and splitting into entries.
+#include "listavalores.h"
+
+namespace {
+
+bool branco(QChar c)
+{
+    return c.unicode() >= 1 && c.unicode() <= u' ';
+}
+
+QStringView apara(QStringView s)
+{
+    qsizetype ini = 0, fim = s.size();
+    while (ini < fim && s.at(ini).unicode() <= u' ')
+        ++ini;
+    while (fim > ini && s.at(fim - 1).unicode() <= u' ')
+        --fim;
+    return s.mid(ini, fim - ini);
+}
+
+QStringView antesDoIgual(QStringView entrada)
+{
+    const qsizetype igual = entrada.indexOf(u'=');
+    return igual < 0 ? entrada : entrada.left(igual);
+}
+
+// The entry between double quotes that starts at `i`; `i` ends behind the closing quote, or at the
+// end of the text when there is none.
+QString entreAspas(QStringView s, qsizetype &i)
+{
+    QString entrada;
+    ++i;
+    while (i < s.size()) {
+        const QChar c = s.at(i++);
+        if (c != u'"') {
+            entrada += c;
+        } else if (i < s.size() && s.at(i) == u'"') {
+            entrada += c;
+            ++i;
+        } else {
+            break;
+        }
+    }
+    return entrada;
+}
+
+} // namespace
+
+QString ChavesValores(const QString &valores)
+{
+    QStringView resto = apara(valores);
+    QString chaves;
+    for (qsizetype ponto = resto.indexOf(u';'); ponto >= 0; ponto = resto.indexOf(u';')) {
+        chaves += antesDoIgual(resto.left(ponto));
+        chaves += u';';
+        resto = resto.mid(ponto + 1);
+    }
+    if (resto.contains(u'=')) {
+        chaves += antesDoIgual(resto);
+        chaves += u';';
+    } else {
+        chaves += resto;
+    }
+    return chaves;
+}
+
+QStringList SeparaValores(QStringView s)
+{
+    // A NUL ends the text, as it ends the C string the list is kept in.
+    const qsizetype nul = s.indexOf(QChar(0));
+    if (nul >= 0)
+        s = s.left(nul);
+    QStringList entradas;
+    qsizetype i = 0;
+    while (i < s.size() && branco(s.at(i)))
+        ++i;
+    while (i < s.size()) {
+        if (s.at(i) == u'"') {
+            entradas << entreAspas(s, i);
+        } else {
+            const qsizetype inicio = i;
+            while (i < s.size() && s.at(i).unicode() > u' ' && s.at(i) != u';')
+                ++i;
+            entradas << s.mid(inicio, i - inicio).toString();
+        }
+        while (i < s.size() && branco(s.at(i)))
+            ++i;
+        if (i < s.size() && s.at(i) == u';') {
+            if (i + 1 == s.size())
+                entradas << QString();
+            ++i;
+            while (i < s.size() && branco(s.at(i)))
+                ++i;
+        }
+    }
+    return entradas;
+}

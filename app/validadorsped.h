@@ -1,0 +1,43 @@
+// The validation of a written EFD ICMS/IPI file, as the generation engine uses it: the rules loaded once
+// from "regras_sped.xml" of the output folder, then, after each file is written, the rules check and the
+// structural check, whose findings are appended to the period's error file as report blocks.
+#pragma once
+
+#include "tabelaerros.h"
+#include "validaregras.h"
+
+#include <QString>
+
+class ValidadorSped
+{
+public:
+    // What ValidaArquivo did.
+    struct Resultado
+    {
+        bool arquivoEncontrado = false;   // false: the file does not exist and nothing was checked
+        qint64 linhas = 0;
+        qint64 ocorrenciasRegras = 0;
+        qint64 ocorrenciasEstrutura = 0;
+        bool concluida = true;            // false: a failure ended a check early (it is among the findings)
+        QString erroArqLog;               // why the error file could not be written; empty when it could
+
+        qint64 ocorrencias() const { return ocorrenciasRegras + ocorrenciasEstrutura; }
+    };
+
+    // Loads pastaSped + "regras_sped.xml" into CDSTabErros (emptied first). A missing file leaves the
+    // table empty and is no failure. On a failure the result is false and *erro holds the text to show
+    // to the user; the rules read before the failure stay loaded.
+    bool CarregaRegras(const QString &pastaSped, QString *erro = nullptr);
+    // The same for a rules file given by its full name.
+    bool CarregaRegrasDoArquivo(const QString &arquivo, QString *erro = nullptr);
+
+    // Checks the written file `arquivoEfd`: first against the rules (skipped when none are loaded), then
+    // against the layout of its version. Every finding is appended to `arqLog` (FArqLog; nothing is
+    // written when it is empty) and passed to `aoAchar` when given. The file is never changed.
+    Resultado ValidaArquivo(const QString &arquivoEfd, const QString &arqLog, const AoAchar &aoAchar = {}) const;
+
+    const TabelaErros &CDSTabErros() const { return m_tabErros; }
+
+private:
+    TabelaErros m_tabErros;
+};

@@ -1,0 +1,39 @@
+// The rules check: every line of the written file against the rules of its register (length, sign,
+// value list, above zero, mandatory), with the exemptions of void documents in C100, C500 and C460.
+#pragma once
+
+#include "linhaefd.h"
+#include "ocorrencia.h"
+#include "tabelaerros.h"
+
+#include <functional>
+
+using AoAchar = std::function<void(const Ocorrencia &)>;
+
+// What one check of a file did.
+struct ResultadoConferencia
+{
+    qint64 linhas = 0;        // lines read
+    qint64 ocorrencias = 0;   // findings reported (the failure's included)
+    bool concluida = true;    // false when a failure ended the check early
+    QString falha;            // why it ended early
+};
+
+// Whether an empty mandatory field of `regra` is reported on `linha`:
+// - C100: not for COD_PART, DT_DOC, VL_DOC, IND_PGTO and IND_FRT of a void document (COD_SIT, field 6,
+//   "02" to "05");
+// - C500: only on an outgoing (field 2 "1") electricity bill (field 5 "06"), never for
+//   COD_GRUPO_TENSAO, and on a void bill (field 6 "02" to "05") only for its identification fields
+//   (IND_OPER, IND_EMIT, COD_MOD, COD_SIT, SER, NUM_DOC);
+// - C460: on a cancelled coupon (field 3 "02") only for COD_MOD, COD_SIT and NUM_DOC;
+// - every other register: always.
+// Field names are compared upper-cased.
+bool ExigeObrigatorio(const TabelaErros::Regra &regra, const LinhaEfd &linha);
+
+// The findings of one line under the rules `regras` (indexes into `tabela`); returns their number.
+int ConfereLinha(const TabelaErros &tabela, const QList<qsizetype> &regras, const LinhaEfd &linha, qint64 numero,
+                 const AoAchar &aoAchar);
+
+// Checks every line of `arquivo`. Nothing is done when the table is empty or the file does not exist.
+// A failure (the file cannot be opened or read) ends the check with a finding that says so.
+ResultadoConferencia ValidaRegras(const TabelaErros &tabela, const QString &arquivo, const AoAchar &aoAchar);
