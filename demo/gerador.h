@@ -1,0 +1,121 @@
+// The deterministic generator of the demo ERP database: a seed, a scale and a reference day give always
+// the same company, participants, items and documents. Each family of data is one function (one file).
+//
+// Months: the three before the reference day's month and that month up to the reference day. The
+// previous month (the one the main job files by default) carries `escala` times the base volume; the
+// other months keep the base volume, so period filters always have neighbours to leave out.
+#pragma once
+
+#include "aleatorio.h"
+#include "carga.h"
+
+#include <QByteArray>
+#include <QDate>
+#include <QList>
+#include <QSet>
+#include <vector>
+
+namespace demo {
+
+struct OpcoesGerador
+{
+    quint64 semente = 1;
+    int escala = 1;
+    QDate referencia = QDate::currentDate();
+};
+
+// Named scales: "small" (the default, seconds to create) and "large" (over 1,000,000 exit invoice
+// item rows in the previous month).
+inline constexpr int kEscalaPequena = 1;
+inline constexpr int kEscalaGrande = 2600;
+
+class GeradorDemo
+{
+public:
+    explicit GeradorDemo(const OpcoesGerador &opcoes);
+
+    // Everything but the company row: reference data, participants, items and documents.
+    void geraDados(Carga &carga);
+    // The company row and its participant key; written last, it marks a complete database.
+    void geraEmpresa(Carga &carga);
+
+    // The months generated, oldest first; the third is the previous month.
+    struct Mes
+    {
+        QDate inicio;
+        QDate fim;          // the last day generated (the reference day in the current month)
+        int notasSaida = 0;
+        int notasEntrada = 0;
+    };
+    const QList<Mes> &meses() const { return m_meses; }
+
+    // The company's fixed identity.
+    static QByteArray cnpjEmpresa();        // digits
+    static constexpr const char *ufEmpresa() { return "SP"; }
+
+private:
+    struct Participante
+    {
+        QByteArray codigo;
+        QByteArray uf;
+        bool juridica = false;
+        bool contribuinte = false;
+        QByteArray cnpj;            // digits
+        QByteArray cep;
+        int aliquotaInterna = 0;    // the state's rate, hundredths of a percent
+        QByteArray proximaNota;     // suppliers: their next invoice number
+        qint64 numeroNota = 0;
+    };
+    struct Produto
+    {
+        QByteArray codigo;
+        QByteArray descricao;
+        QByteArray unidade;
+        QByteArray codFis;
+        QByteArray cst;
+        int aliquota = 0;
+        QByteArray pisCofins;
+        qint64 preco = 0;           // cents
+        int ipiEntrada = 0;
+        bool pesavel = false;
+    };
+    struct MaterialUso
+    {
+        QByteArray codigo;
+        QByteArray descricao;
+        QByteArray unidade;
+        QByteArray codFis;
+        qint64 preco = 0;
+    };
+
+    // Reference data.
+    void geraUsuariosEParametros(Carga &carga);
+    void geraLocalidades(Carga &carga);
+    void geraNaturezas(Carga &carga);
+    void geraEstacoes(Carga &carga);
+    void geraItens(Carga &carga);
+    void geraParticipantes(Carga &carga);
+    // Document families.
+    void geraNotasSaida(Carga &carga);
+    void geraNotasEntrada(Carga &carga);
+
+    // Shared helpers.
+    QByteArray registraCep(Carga &carga, Aleatorio &rnd, int prefixoMinimo, int prefixoMaximo, int codMun,
+                           const QByteArray &logradouro);
+    QList<QDate> diasUteis(const Mes &mes, int quantidade, Aleatorio &rnd) const;
+    int aliquotaInterestadual(const QByteArray &ufDestino) const;
+
+    OpcoesGerador m_opcoes;
+    QList<Mes> m_meses;
+    std::vector<Participante> m_clientes;
+    std::vector<Participante> m_fornecedores;
+    std::vector<Produto> m_produtos;
+    std::vector<MaterialUso> m_materiais;
+    QSet<QByteArray> m_ceps;    // postal codes already in CADCEP
+    int m_proximoCodigoCliente = 10;
+};
+
+// Rounds numerador / denominador half away from zero.
+qint64 arredonda(qint64 numerador, qint64 denominador);
+
+} // namespace demo

@@ -1,0 +1,19 @@
+// Shared pieces of the per-server classes.
+#include "servidordemo.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <stdexcept>
+
+namespace demo {
+
+ServidorDemo::~ServidorDemo() = default;
+
+void executaSql(QSqlDatabase db, const QString &sql)
+{
+    QSqlQuery q(db);
+    if (!q.exec(sql))
+        throw std::runtime_error((q.lastError().text() + QStringLiteral(" [") + sql.left(200) + u']').toStdString());
+}
+
+} // namespace demo
