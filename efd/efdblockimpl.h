@@ -12,6 +12,24 @@ namespace {
 #include EFD_BLOCK_DEF
 #include "efddefundef.h"
 
+// Whether an opening register has data to write: a child that IND_MOV governs (the always-written
+// ones do not count) and, where the table says so, the block's condition.
+#define EFD_TOP(R_)                                                                                    \
+    [[maybe_unused]] bool efdTemDados([[maybe_unused]] const TEfdSPED &w, [[maybe_unused]] const TRegistro##R_ &r) \
+    {                                                                                                  \
+        using namespace efd;                                                                           \
+        bool filhos = false, cond = true;
+#define EFD_OPEN(R_) EFD_TOP(R_)
+#define EFD_BEGIN(R_, P_) EFD_TOP(R_)
+#define EFD_DATA_WHEN(C_) cond = cond && efd::holdsIn(w.context(), C_, r);
+#define EFD_LIST(C_) filhos = filhos || !r.Registro##C_.isEmpty();
+#define EFD_ONE(C_) filhos = filhos || bool(r.Registro##C_);
+#define EFD_END()                                                                                      \
+    return filhos && cond;                                                                             \
+    }
+#include EFD_BLOCK_DEF
+#include "efddefundef.h"
+
 #define EFD_TOP(R_)                                                                                    \
     void efdWrite(TEfdSPED &w, const TRegistro##R_ &r)                                                 \
     {                                                                                                  \
@@ -27,17 +45,17 @@ namespace {
     {                                                                                                  \
         using namespace efd;                                                                           \
         using namespace efd::rules;                                                                    \
+        /* A block declared with data but holding no register is written as a block without data. */ \
+        bool withData = r.IND_MOV == imComDados && efdTemDados(w, r);                                  \
         LineScope line(w, r);                                                                          \
-        line.field(r.IND_MOV, efd::rules::code());                                                     \
-        line.commit();                                                                                 \
-        [[maybe_unused]] bool withData = r.IND_MOV == imComDados;
+        line.field(withData ? imComDados : imSemDados, efd::rules::code());                            \
+        line.commit();
 #define EFD_END()                                                                                      \
         line.commit();                                                                                 \
     }
 #define EFD_WHEN(C_)                                                                                   \
     if (!line.holds(C_, r))                                                                            \
         return;
-#define EFD_DATA_WHEN(C_) withData = withData && line.holds(C_, r);
 #define EFD_CHECKS(F_)                                                                                 \
     if (w.OnError)                                                                                     \
         F_(w, r);

@@ -126,10 +126,8 @@ public:
     void codeField(const char *ascii);
     void writeInteger(qint64 v, int size);
 
-    bool holds(const Cond &c, const TRegistro &) const { return c.holds(context()); }
-    template <class F, class R>
-        requires std::is_invocable_r_v<bool, F, const RenderContext &, const R &>
-    bool holds(F f, const R &r) const { return f(context(), r); }
+    template <class C, class R>
+    bool holds(const C &cond, const R &r) const;
 
     void commit();
 
@@ -140,7 +138,22 @@ private:
     bool m_done = false;
 };
 
+// Whether a register condition holds: a Cond, or a named rule of the context and the register.
+inline bool holdsIn(const RenderContext &c, const Cond &cond, const TRegistro &) { return cond.holds(c); }
+template <class F, class R>
+    requires std::is_invocable_r_v<bool, F, const RenderContext &, const R &>
+bool holdsIn(const RenderContext &c, F f, const R &r)
+{
+    return f(c, r);
+}
+
 std::string efdParentMessage(RegId child, const char *missing);
+
+template <class C, class R>
+bool LineScope::holds(const C &cond, const R &r) const
+{
+    return holdsIn(context(), cond, r);
+}
 
 template <class P, class Block>
 P *lastRegister(Block &b, const char *&missing)

@@ -137,13 +137,24 @@ TEST_F(EfdLivranoTest, BlocksWithoutDataAreTheirTwoLinesWhateverTheyHold)
     EXPECT_EQ(efdtest::countErrors(lines), QStringList());
 }
 
+TEST_F(EfdLivranoTest, ABlockDeclaredWithDataButEmptyIsWrittenWithoutData)
+{
+    periodo(2024, 1);
+    sped.Bloco_C.RegistroC001().IND_MOV = imComDados;
+    sped.Bloco_E.RegistroE001().IND_MOV = imComDados;
+    const QStringList lines = gera();
+    EXPECT_EQ(withCode(lines, u"C001"_qs), QStringList{u"|C001|1|"_qs});
+    EXPECT_EQ(withCode(lines, u"E990"_qs), QStringList{u"|E990|2|"_qs});
+    EXPECT_EQ(withCode(lines, u"0001"_qs), QStringList{u"|0001|1|"_qs});
+}
+
 TEST_F(EfdLivranoTest, BlockBOfAStateOtherThanTheFederalDistrictHasNoData)
 {
     periodo(2024, 1);
     sped.Bloco_0.Registro0000().UF = QStringLiteral("SP");
     sped.Bloco_B.RegistroB001().IND_MOV = imComDados;
     const QStringList lines = gera();
-    EXPECT_EQ(withCode(lines, u"B001"_qs), QStringList{u"|B001|0|"_qs});
+    EXPECT_EQ(withCode(lines, u"B001"_qs), QStringList{u"|B001|1|"_qs});
     EXPECT_EQ(withCode(lines, u"B990"_qs), QStringList{u"|B990|2|"_qs});
 }
 
