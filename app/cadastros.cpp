@@ -1,0 +1,222 @@
+// Registration of participants, units, items, conversion factors, natures and observations: each
+// Block 0 reference register is created the first time its code is met in a run.
+#include "motorgeracao.h"
+
+#include "data/untfuncao.h"
+
+namespace {
+
+QString col(const TTIQuery &q, const char *nome)
+{
+    return q.fieldByName(QString::fromLatin1(nome)).asString();
+}
+
+} // namespace
+
+void MotorGeracao::Grava0150(const QString &sCodCli, const QString &sNome, const QString &sCod_Pais, const QString &sCNPJ,
+                             const QString &sInscricao, const QString &sSuframa, const QString &sEndereco,
+                             const QString &sNum_End, const QString &sComplemento, const QString &sBairro,
+                             const QString &sTipo_Cli, const QString &sCodMun)
+{
+    if (Locate2(QStringLiteral("0150"), sCodCli))
+        return;
+    TRegistro0150 *r = SPED.Bloco_0.Registro0150New();
+    r->COD_PART = sCodCli;
+    r->NOME = sNome;
+    r->COD_PAIS = sCod_Pais;
+    (sTipo_Cli == u"2" ? r->CNPJ : r->CPF) = RemovePontuacao(sCNPJ);
+    r->IE = inscricaoEstadual(sInscricao);
+    r->COD_MUN = sCodMun.trimmed().toInt();
+    r->SUFRAMA = RemovePontuacao(sSuframa);
+    r->ENDERECO = sEndereco;
+    r->NUM = sNum_End;
+    r->COMPL = sComplemento;
+    r->BAIRRO = sBairro;
+}
+
+void MotorGeracao::Grava0190(const QString &sUnidade, const QString &sDescricao)
+{
+    if (Locate2(QStringLiteral("0190"), sUnidade))
+        return;
+    TRegistro0190 *r = SPED.Bloco_0.Registro0190New();
+    r->UNID = sUnidade.trimmed();
+    const QString descr = sDescricao.trimmed();
+    // The standard asks for a description different from the unit.
+    r->DESCR = !descr.isEmpty() && descr != r->UNID ? descr : (QStringLiteral("Descricao ") + r->UNID).trimmed();
+}
+
+TEfdTipoItem MotorGeracao::TipoItem(const QString &sCodigo, const QString &sTipFat)
+{
+    const QString codigo = sTipFat.trimmed() == u"T" ? QStringLiteral("04") : sCodigo;
+    static const QStringList codigos = QStringLiteral("00,01,02,03,04,05,06,07,08,09,10").split(u',');
+    const qsizetype i = codigos.indexOf(codigo);
+    return i < 0 ? tiOutras : TEfdTipoItem(i);
+}
+
+void MotorGeracao::Grava0200(const QString &sProduto, const QString &sBarra)
+{
+    if (Locate2(QStringLiteral("0200"), sProduto))
+        return;
+    const TTIQuery &q = QryNota;
+    TRegistro0200 *r = SPED.Bloco_0.Registro0200New();
+    r->COD_ITEM = sProduto;
+    r->DESCR_ITEM = col(q, "DESCRICAO").trimmed();
+
+    const QString tipo = col(q, "TIPO_IT");
+    const QString x = tipo == u"M" ? QStringLiteral("MAT") : tipo == u"S" ? QStringLiteral("SERV") : QStringLiteral("PROD");
+    const bool tipFatT = col(q, "TIPFAT") == u"T";
+    auto porTipo = [&q, &x](const char *prefixo) { return q.fieldByName(QString::fromLatin1(prefixo) + x).asString(); };
+
+    QString unidade = porTipo("UNIDADE_");
+    if (tipFatT && unidade.trimmed().isEmpty())
+        unidade = col(q, "UNIDADE");
+    if (unidade.trimmed().isEmpty())
+        unidade = QStringLiteral("KG");
+    r->UNID_INV = unidade;
+
+    const QString codSped = porTipo("CODSPED_");
+    r->TIPO_ITEM = TipoItem(codSped.isEmpty() ? col(q, "CODSPED") : codSped, col(q, "TIPFAT"));
+
+    if (x != u"SERV") {
+        r->COD_NCM = RemovePontuacao(porTipo("NCM_"));
+        r->COD_GEN = r->COD_NCM.left(2);
+    }
+    if (tipFatT)
+        r->COD_NCM = RemovePontuacao(col(q, "NCM"));
+    r->ALIQ_ICMS = QVariant::fromValue(q.fieldByName(QStringLiteral("ICMS_ITEM_") + x).asCurrency());
+    if (x == u"PROD" && sBarra.size() == 13)
+        r->COD_BARRA = sBarra;
+
+    Grava0190(unidade, porTipo("DESC_UNIDADE_"));
+}
+
+void MotorGeracao::Grava0220(const QString &sCodigo, const QString &sUnidadeComercial, const QString &sUnidadeM,
+                             const QString &sUnidadeP, const QString &sUnidadeS, const QString &sTipo, double vFator)
+{
+    const QString tipo = sTipo.toUpper();
+    const QString &unidadeItem = tipo == u"M" ? sUnidadeM : tipo == u"S" ? sUnidadeS : sUnidadeP;
+    if (sUnidadeComercial == unidadeItem)
+        return;
+    if (Locate2(QStringLiteral("0220"), sCodigo + u';' + sUnidadeComercial))
+        return;
+    TRegistro0220 *r = nullptr;
+    for (const auto &item : SPED.Bloco_0.Registro0001().Registro0200) {
+        if (item->COD_ITEM == sCodigo) {
+            r = item->Registro0220.New();
+            break;
+        }
+    }
+    if (!r)
+        r = SPED.Bloco_0.Registro0220New();
+    r->UNID_CONV = sUnidadeComercial.trimmed();
+    r->FAT_CONV = vFator;
+}
+
+void MotorGeracao::Grava0400(const QString &sCFOP)
+{
+    if (Locate2(QStringLiteral("0400"), sCFOP))
+        return;
+    TRegistro0400 *r = SPED.Bloco_0.Registro0400New();
+    r->COD_NAT = sCFOP;
+    r->DESCR_NAT = col(QryNota, "DESC_NAT").trimmed();
+}
+
+void MotorGeracao::Grava0450(const QString &TipoNatureza)
+{
+    if (Locate2(QStringLiteral("0450"), TipoNatureza))
+        return;
+    static const QHash<QString, QString> textos = {
+        {QStringLiteral("V"), QStringLiteral("VENDA/COMPRA")},
+        {QStringLiteral("D"), QStringLiteral("DEVOLUÇÃO DE MERCADORIA")},
+        {QStringLiteral("R"), QStringLiteral("RETORNO/REMESSA")},
+        {QStringLiteral("C"), QStringLiteral("CONSIGNAÇÃO")},
+        {QStringLiteral("A"), QStringLiteral("ANTECIPAÇÃO")},
+        {QStringLiteral("S"), QStringLiteral("SERVIÇO")},
+        {QStringLiteral("B"), QStringLiteral("BONIFICAÇÃO/BRINDES")},
+        {QStringLiteral("I"), QStringLiteral("IMPOSTO COMPLEMENTAR")},
+    };
+    TRegistro0450 *r = SPED.Bloco_0.Registro0450New();
+    r->COD_INF = TipoNatureza;
+    r->TXT = textos.value(TipoNatureza);
+}
+
+void MotorGeracao::Grava0460(const QString &sOBS)
+{
+    if (Locate2(QStringLiteral("0460"), sOBS))
+        return;
+    TRegistro0460 *r = SPED.Bloco_0.Registro0460New();
+    r->COD_OBS = sOBS;
+    r->TXT = QStringLiteral("Observação Ajuste de ICMS");
+}
+
+void MotorGeracao::Grava0200Producao(const QString &sCodigo, const QString &sTipo)
+{
+    const QChar tipo = sTipo.isEmpty() ? QChar() : sTipo.at(0);
+    QStringList sql;
+    if (tipo == u'E' || tipo == u'T') {
+        sql = {QStringLiteral("SELECT TIN.DESCRICAO, 'UNID' AS UNIDADE,"), QStringLiteral("'' AS NCM, '04' AS CODSPED,"),
+               QStringLiteral("17.00 AS ICMS, 'UNIDADE' AS DESC_UND"),
+               QStringLiteral("FROM ") + DBLocalECF(QStringLiteral("CADCORTIN")) + QStringLiteral(" TIN"),
+               QStringLiteral("WHERE TIN.CODIGO = :CODIGO")};
+    } else {
+        const bool material = tipo == u'M';
+        const QString a = material ? QStringLiteral("MAT") : QStringLiteral("PRD");
+        sql = {QStringLiteral("SELECT %1.DESCRICAO, ").arg(a),
+               QStringLiteral("CASE WHEN COALESCE(UND.ABREVIACAO,'') = '' THEN %1.UNIDADE ELSE UND.ABREVIACAO END AS UNIDADE, ").arg(a),
+               QStringLiteral("TFS.DESCRICAO AS NCM, %1.CODSPED,").arg(a),
+               material ? QStringLiteral("17.00 AS ICMS, UND.DESCRICAO AS DESC_UND")
+                        : QStringLiteral("PRD.ICMS, UND.DESCRICAO AS DESC_UND"),
+               QStringLiteral("FROM ") + DBLocalECF(material ? QStringLiteral("MATERIAL") : QStringLiteral("PRODUTO")) + u' ' + a,
+               QStringLiteral("LEFT JOIN ") + DBLocalECF(QStringLiteral("UNIDADE")) + QStringLiteral(" UND ON (%1.UNIDADE = UND.UNIDADE)").arg(a),
+               QStringLiteral("LEFT JOIN ") + DBLocalECF(QStringLiteral("TABFIS")) + QStringLiteral(" TFS ON (%1.CODFIS = TFS.CODIGO)").arg(a),
+               QStringLiteral("WHERE %1.CODIGO = :CODIGO").arg(a)};
+    }
+    qsProduto.SQL = sql;
+    const qsizetype v = sCodigo.indexOf(QStringLiteral(" - V"));
+    qsProduto.ParamByName(QStringLiteral("CODIGO")) = tipo != u'E' && v >= 0 ? sCodigo.left(v) : sCodigo;
+    qsProduto.Open();
+    if (qsProduto.eof())
+        return;
+    TRegistro0200 *r = SPED.Bloco_0.Registro0200New();
+    r->COD_ITEM = sCodigo;
+    r->DESCR_ITEM = col(qsProduto, "DESCRICAO").trimmed();
+    if (tipo == u'P') {
+        QVariant barra;
+        BuscaCampo(m_db, QStringLiteral("PA_ITEN"), QStringLiteral("CODIGO;COR;TAM"), QStringLiteral("BARRA"), barra, true,
+                   QVariantList{sCodigo, QString(), QString()}, &m_local);
+        if (barra.toString().size() == 13)
+            r->COD_BARRA = barra.toString();
+    }
+    const QString unidade = col(qsProduto, "UNIDADE");
+    r->UNID_INV = unidade;
+    r->TIPO_ITEM = TipoItem(col(qsProduto, "CODSPED").left(2), QString());
+    r->COD_NCM = RemovePontuacao(col(qsProduto, "NCM"));
+    r->COD_GEN = r->COD_NCM.left(2);
+    r->ALIQ_ICMS = QVariant::fromValue(qsProduto.fieldByName(QStringLiteral("ICMS")).asCurrency());
+    const QString descUnd = col(qsProduto, "DESC_UND");
+    qsProduto.Close();
+    Grava0190(unidade, descUnd);
+}
+
+void MotorGeracao::Grava0200Estoque(const TTIQuery &q)
+{
+    const QString codSped = col(q, "CODSPED").trimmed();
+    QString codigo = col(q, "CODIGO");
+    QString descricao = col(q, "DES_ITEM").trimmed();
+    if (!codSped.isEmpty()) {
+        codigo += u'-' + codSped;
+        descricao += u'-' + col(q, "DESC_SPED").trimmed();
+    }
+    if (Locate2(QStringLiteral("0200"), codigo))
+        return;
+    TRegistro0200 *r = SPED.Bloco_0.Registro0200New();
+    r->COD_ITEM = codigo;
+    r->DESCR_ITEM = descricao;
+    r->UNID_INV = col(q, "UNIDADE");
+    const bool material = col(q, "TIPO") == u"M";
+    r->TIPO_ITEM = TipoItem(!codSped.isEmpty() ? codSped : col(q, material ? "CODSPED_MAT" : "CODSPED_PRD"), QString());
+    r->COD_NCM = RemovePontuacao(col(q, material ? "NCM_MAT" : "NCM_PRD"));
+    r->COD_GEN = r->COD_NCM.left(2);
+    r->ALIQ_ICMS = material ? QVariant::fromValue(Amount(17)) : QVariant::fromValue(q.fieldByName(QStringLiteral("ICMS_PRD")).asCurrency());
+    Grava0190(r->UNID_INV, col(q, "DESC_UND"));
+}

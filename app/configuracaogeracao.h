@@ -1,0 +1,56 @@
+// Every setting of one generation, as the window's controls hold them (texts of the combo boxes,
+// item indexes of the radio groups); the window fills it from its controls, the command line from its
+// options, and the engine reads nothing else.
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+struct ConfiguracaoGeracao
+{
+    QString CbEmpresa;        // "0001 - NAME": the company key is the first four characters
+    QDate dtEntIni;           // "Período Entrada/Saída"
+    QDate dtEntFim;
+    QDate DtInv;              // inventory date of Block H
+    QDate DtInvK;             // inventory date of Block K
+    QString EdtArq;           // file name, without folder
+    QString EdtNota;          // a single document number, or empty for all
+    QString EdtLocal;         // output folder
+
+    bool CbC100 = true;       // goods invoices
+    bool cbC170ep = false;    // items of own-issued invoices
+    bool CbModelo65 = false;  // participant code for model 65
+    bool CbC400 = true;       // coupon printers
+    bool CbC500 = true;       // utility bills
+    bool CbD100 = true;       // transport documents
+    bool CbD500 = true;       // telecom services
+    bool CbK100E = false;     // production: stock
+    bool cbK100C = false;     // production: complete
+    bool CbInv = false;       // inventory
+    bool CbDup = false;       // payment titles (C140, C141)
+    bool CbDupTodos = false;  // ... of every model
+    bool CbC113 = false;      // referenced documents
+    bool CbE100 = false;      // ICMS assessment
+    bool CbE500 = false;      // IPI assessment
+    bool Cb1600 = false;      // card operations
+    bool Cb1601 = false;      // electronic payment operations
+
+    QString EdtContador;      // accountant's participant code
+    QString CbCaixa = QStringLiteral("Todos");
+    int CbAtividade = 1;      // 0 "0 - Industrial ou equiparado a industrial", 1 "1 - Outros"
+    QString cbCla_Industrial = QStringLiteral("09 - Outros");
+    QString EdtTTD;
+    QString EdtProcesso;
+    QString CbIndicador = QStringLiteral("9 -Outros");
+    int rgPerfil = 0;         // 0 A, 1 B, 2 C
+    bool CbAcerto = false;
+    bool CbNumItem = false;
+    bool cbValidaCNPJ1601 = false;
+
+    // The window's defaults on `hoje`: the previous month as the period, inventories on `hoje`.
+    static ConfiguracaoGeracao padrao(QDate hoje);
+    // "Livrano_" + MMYY of dtEntFim + ".txt", the name proposed on entering EdtArq.
+    QString nomeArquivoPadrao() const;
+    // The company key: the first four characters of CbEmpresa.
+    QString empPat() const { return CbEmpresa.left(4); }
+};
