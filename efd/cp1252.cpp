@@ -1,7 +1,12 @@
 // Windows-1252 conversion.
 #include "cp1252.h"
 
+#include <algorithm>
 #include <array>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace efd {
 
@@ -52,7 +57,89 @@ void appendCp1252(QByteArray &out, QStringView text)
             *p++ = toCp1252(c);
         }
     }
-    out.truncate(p - out.data());
+    if (p != out.data() + out.size())
+        out.truncate(p - out.data());
+}
+
+namespace {
+
+// One unit of `text` (two for a surrogate pair) as appendCp1252 writes it; false for CR, LF or `stop`.
+inline bool encodeUnit(const char16_t *&s, const char16_t *end, char *&dst, char16_t stop)
+{
+    const char16_t c = *s++;
+    if (c == stop)
+        return false;
+    if (char16_t(c - 0x20) < 0x60 || char16_t(c - 0xA0) < 0x60) {   // printable ASCII, Latin-1 letters
+        *dst++ = char(c);
+        return true;
+    }
+    if (c < 0x20) {
+        if (c == u'\n' || c == u'\r')
+            return false;
+        *dst++ = char(c);
+    } else if (QChar::isHighSurrogate(c) && s < end && QChar::isLowSurrogate(*s)) {
+        ++s;
+        *dst++ = '?';
+    } else {
+        *dst++ = toCp1252(c);
+    }
+    return true;
+}
+
+} // namespace
+
+char *encodeCp1252Checked(char *dst, QStringView text, char16_t stop)
+{
+    const char16_t *const begin = text.utf16();
+    const char16_t *s = begin;
+    const char16_t *const end = s + text.size();
+#ifdef __SSE2__
+    if (end - s >= 8) {
+        char *const dstBegin = dst;
+        // Eight units at a time while they are all Latin-1 outside the C1 range (the byte is the unit
+        // itself) and none is CR, LF or `stop`; another block goes unit by unit.
+        const __m128i vStop = _mm_set1_epi16(short(stop));
+        const __m128i vLf = _mm_set1_epi16(short(u'\n'));
+        const __m128i vCr = _mm_set1_epi16(short(u'\r'));
+        const __m128i vHighByte = _mm_set1_epi16(short(0xFF00));
+        const __m128i v7F = _mm_set1_epi16(0x7F);
+        const __m128i vA0 = _mm_set1_epi16(0xA0);
+        const __m128i zero = _mm_setzero_si128();
+        auto direct = [&](__m128i v) {
+            const __m128i latin1 = _mm_cmpeq_epi16(_mm_and_si128(v, vHighByte), zero);
+            const __m128i c1 = _mm_and_si128(_mm_cmpgt_epi16(v, v7F), _mm_cmplt_epi16(v, vA0));
+            const __m128i refused = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(v, vStop), _mm_cmpeq_epi16(v, vLf)),
+                                                 _mm_or_si128(_mm_cmpeq_epi16(v, vCr), c1));
+            return _mm_movemask_epi8(_mm_andnot_si128(refused, latin1)) == 0xFFFF;
+        };
+        const char16_t *const lastBlock = end - 8;
+        while (s <= lastBlock) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s));
+            if (direct(v)) {
+                _mm_storel_epi64(reinterpret_cast<__m128i *>(dst), _mm_packus_epi16(v, v));
+                s += 8;
+                dst += 8;
+                continue;
+            }
+            for (const char16_t *const blockEnd = s + 8; s < blockEnd;)
+                if (!encodeUnit(s, end, dst, stop))
+                    return nullptr;
+        }
+        // The last units: the final eight again, overlapping what is written, when the output so far
+        // is one byte per unit (the overlapped units are direct, so their bytes stay the same).
+        if (s < end && dst - dstBegin == s - begin) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(lastBlock));
+            if (direct(v)) {
+                _mm_storel_epi64(reinterpret_cast<__m128i *>(dst - (s - lastBlock)), _mm_packus_epi16(v, v));
+                return dst + (end - s);
+            }
+        }
+    }
+#endif
+    while (s < end)
+        if (!encodeUnit(s, end, dst, stop))
+            return nullptr;
+    return dst;
 }
 
 QByteArray toCp1252(QStringView text)

@@ -3,6 +3,8 @@
 
 #include "efdbloco_0.h"
 
+#include <cstring>
+
 using namespace efd;
 
 void TEfdSPED::LimpaRegistros()
@@ -105,8 +107,7 @@ LineScope::LineScope(TEfdSPED &w, RegId id, const char *code)
     : m_w(w), m_id(id), m_start(w.lineBuffer().size())
 {
     fill::Cp1252Sink sink{w.lineBuffer()};
-    sink.put(w.options().delimiter);
-    w.lineBuffer().append(code);
+    fill::asciiField(sink, w.options(), code, qsizetype(std::strlen(code)), 0, u'0');
 }
 
 LineScope::~LineScope()
@@ -120,8 +121,7 @@ void LineScope::commit()
     if (m_done)
         return;
     fill::Cp1252Sink sink{m_w.lineBuffer()};
-    sink.put(m_w.options().delimiter);
-    m_w.lineBuffer().append("\r\n", 2);
+    fill::asciiField(sink, m_w.options(), "\r\n", 2, 0, u'0');
     m_done = true;
     m_w.lineCommitted(m_id, m_start);
 }
@@ -206,8 +206,7 @@ void LineScope::textField(QStringView text, int size)
 void LineScope::codeField(const char *ascii)
 {
     fill::Cp1252Sink sink{m_w.lineBuffer()};
-    sink.put(m_w.options().delimiter);
-    m_w.lineBuffer().append(ascii);
+    fill::asciiField(sink, m_w.options(), ascii, qsizetype(std::strlen(ascii)), 0, u'0');
 }
 
 void LineScope::writeInteger(qint64 v, int size)

@@ -143,8 +143,11 @@ void TEfdTXTClass::WriteBuffer()
     if (file.write(m_pending) != m_pending.size() || !file.flush())
         throw EEfdTXTClassErro(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2").arg(NomeArquivo, file.errorString()));
     file.close();
-    if (LinhasBuffer() > 0)
-        clearConteudo();
+    if (LinhasBuffer() > 0) {
+        // As clearConteudo, but the buffer keeps its capacity for the next chunk.
+        m_pending.truncate(0);
+        m_pendingLines = 0;
+    }
 }
 
 void TEfdTXTClass::LoadFromFile()

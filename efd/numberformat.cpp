@@ -3,6 +3,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 namespace efd {
 
@@ -187,14 +188,276 @@ QByteArray formatMask(const DecimalDigits &number, std::string_view mask, char s
     return out;
 }
 
+namespace {
+
+// A DecimalDigits in a fixed buffer: the digits are buf[begin, begin + len). Room for 17 significant
+// digits, their zeros up to 1e17, 20 places and a carry.
+struct ShortDigits
+{
+    char buf[80];
+    int begin = 2;
+    int len = 0;
+    int scale = 0;
+    bool negative = false;
+
+    char *digits() { return buf + begin; }
+    void set(const char *s, int n)
+    {
+        begin = 2;
+        len = n;
+        std::memcpy(buf + begin, s, std::size_t(n));
+    }
+    void append(char c, int n)
+    {
+        std::memset(buf + begin + len, c, std::size_t(n));
+        len += n;
+    }
+    void prependZeros(int n)
+    {
+        std::memmove(buf + 2 + n, buf + begin, std::size_t(len));
+        begin = 2;
+        std::memset(buf + begin, '0', std::size_t(n));
+        len += n;
+    }
+    // As stripLeadingZeros.
+    void stripLeadingZeros()
+    {
+        while (len > 1 && buf[begin] == '0') {
+            ++begin;
+            --len;
+        }
+        if (len == 0)
+            set("0", 1);
+    }
+    bool allZero() const
+    {
+        for (int i = 0; i < len; ++i)
+            if (buf[begin + i] != '0')
+                return false;
+        return true;
+    }
+    // As roundedDigits: exactly `decimals` places and at least one integer digit.
+    void round(int decimals)
+    {
+        if (len == 0)
+            set("0", 1);
+        if (scale > decimals) {
+            const int drop = scale - decimals;
+            bool up;
+            if (drop > len) {
+                up = false;
+                set("0", 1);
+            } else if (drop == len) {
+                up = buf[begin] >= '5';
+                set("0", 1);
+            } else {
+                up = buf[begin + len - drop] >= '5';
+                len -= drop;
+            }
+            if (up) {
+                int i = len - 1;
+                for (; i >= 0; --i) {
+                    char &c = buf[begin + i];
+                    if (c != '9') {
+                        ++c;
+                        break;
+                    }
+                    c = '0';
+                }
+                if (i < 0) {
+                    buf[--begin] = '1';
+                    ++len;
+                }
+            }
+            scale = decimals;
+        }
+        if (scale < decimals)
+            append('0', decimals - scale);
+        if (len < decimals + 1)
+            prependZeros(decimals + 1 - len);
+    }
+};
+
+// As decimalDigits(double), for |value| < 1e17; false otherwise.
+bool shortDigits(double value, ShortDigits &r)
+{
+    if (!(std::fabs(value) < 1e17))
+        return false;
+    if (value == 0.0) {
+        r.set("0", 1);
+        return true;
+    }
+    char text[64];
+    const auto res = std::to_chars(text, text + sizeof text, value);
+    const char *p = text;
+    const char *end = res.ptr;
+    if (p < end && *p == '-') {
+        r.negative = true;
+        ++p;
+    }
+    int exponent = 0;
+    for (const char *e = p; e < end; ++e) {
+        if (*e == 'e' || *e == 'E') {
+            std::from_chars(e + 1 + (e[1] == '+' ? 1 : 0), end, exponent);
+            end = e;
+            break;
+        }
+    }
+    r.begin = 2;
+    r.len = 0;
+    int fraction = 0;
+    bool afterPoint = false;
+    for (; p < end; ++p) {
+        if (*p == '.') {
+            afterPoint = true;
+            continue;
+        }
+        if (r.len >= 40)
+            return false;
+        r.buf[r.begin + r.len++] = *p;
+        if (afterPoint)
+            ++fraction;
+    }
+    r.scale = fraction - exponent;
+    if (r.scale < 0) {
+        if (r.len - r.scale > 40)
+            return false;
+        r.append('0', -r.scale);
+        r.scale = 0;
+    }
+    r.stripLeadingZeros();
+    return true;
+}
+
+// As decimalDigits(raw, scale).
+void shortDigits(std::int64_t raw, int scale, ShortDigits &r)
+{
+    char text[24];
+    int n = integerDigits(raw, text);
+    const char *p = text;
+    if (raw < 0) {
+        r.negative = true;
+        ++p;
+        --n;
+    }
+    r.set(p, n);
+    r.scale = scale;
+}
+
+// As formatFixed(const DecimalDigits &, ...).
+int shortFixed(ShortDigits &d, int decimals, char *out, char separator)
+{
+    if (decimals < 0)
+        decimals = 0;
+    d.round(decimals);
+    char *p = out;
+    if (d.negative && !d.allZero())
+        *p++ = '-';
+    // The integer part without leading zeros ("0" when it is all zeros).
+    const char *intPart = d.digits();
+    int intLen = d.len - decimals;
+    while (intLen > 1 && *intPart == '0') {
+        ++intPart;
+        --intLen;
+    }
+    if (intLen == 0) {
+        *p++ = '0';
+    } else {
+        std::memcpy(p, intPart, std::size_t(intLen));
+        p += intLen;
+    }
+    if (decimals > 0) {
+        *p++ = separator;
+        std::memcpy(p, d.digits() + d.len - decimals, std::size_t(decimals));
+        p += decimals;
+    }
+    return int(p - out);
+}
+
+} // namespace
+
+int formatFixedShort(double value, int decimals, char *out, char separator)
+{
+    ShortDigits d;
+    if (decimals > 20 || !shortDigits(value, d))
+        return -1;
+    return shortFixed(d, decimals, out, separator);
+}
+
+int formatFixedShort(std::int64_t raw, int scale, int decimals, char *out, char separator)
+{
+    if (decimals > 20 || scale < 0 || scale > 20)
+        return -1;
+    ShortDigits d;
+    shortDigits(raw, scale, d);
+    return shortFixed(d, decimals, out, separator);
+}
+
+int formatMaskShort(std::int64_t raw, int scale, std::string_view mask, char *out, char separator)
+{
+    if (scale < 0 || scale > 20)
+        return -1;
+    const auto point = mask.find('.');
+    const std::string_view intMask = mask.substr(0, point);
+    const std::string_view fracMask = point == std::string_view::npos ? std::string_view() : mask.substr(point + 1);
+    int minInt = 0;
+    for (char c : intMask)
+        minInt += c == '0';
+    int minDec = 0, maxDec = 0;
+    for (char c : fracMask) {
+        if (c == '0')
+            minDec = ++maxDec;
+        else if (c == '#')
+            ++maxDec;
+    }
+    if (maxDec > 20 || minInt > 20)
+        return -1;
+    ShortDigits d;
+    shortDigits(raw, scale, d);
+    d.round(maxDec);
+    const char *intPart = d.digits();
+    int intLen = d.len - maxDec;
+    const char *frac = intPart + intLen;
+    int fracLen = maxDec;
+    while (fracLen > minDec && frac[fracLen - 1] == '0')
+        --fracLen;
+    while (intLen > 1 && *intPart == '0') {
+        ++intPart;
+        --intLen;
+    }
+    const bool zeroInt = intLen == 0 || (intLen == 1 && *intPart == '0');
+    char *p = out;
+    if (d.negative && !d.allZero())
+        *p++ = '-';
+    if (zeroInt && minInt == 0) {
+        // no integer part
+    } else {
+        const int shown = zeroInt ? 1 : intLen;
+        for (int i = shown; i < minInt; ++i)
+            *p++ = '0';
+        if (zeroInt) {
+            *p++ = '0';
+        } else {
+            std::memcpy(p, intPart, std::size_t(intLen));
+            p += intLen;
+        }
+    }
+    if (fracLen > 0) {
+        *p++ = separator;
+        std::memcpy(p, frac, std::size_t(fracLen));
+        p += fracLen;
+    }
+    return int(p - out);
+}
+
 int integerDigits(std::int64_t value, char *out)
 {
     char tmp[24];
     int n = 0;
-    // Work on the negative side so that INT64_MIN is handled.
-    std::int64_t v = value < 0 ? value : -value;
+    // The magnitude as unsigned, so that INT64_MIN is handled.
+    std::uint64_t v = value < 0 ? 0 - std::uint64_t(value) : std::uint64_t(value);
     do {
-        tmp[n++] = char('0' - v % 10);
+        tmp[n++] = char('0' + v % 10);
         v /= 10;
     } while (v != 0);
     int len = 0;

@@ -30,6 +30,16 @@ QByteArray formatFixed(double value, int decimals, char separator = ',');
 // grouping is not supported (no mask of the file uses it).
 QByteArray formatMask(const DecimalDigits &number, std::string_view mask, char separator = ',');
 
+// The texts of formatFixed(value, decimals, separator), of formatFixed(decimalDigits(raw, scale), decimals,
+// separator) and of formatMask(decimalDigits(raw, scale), mask, separator), written into `out` (room for
+// kShortNumberRoom bytes) without allocating. They return the length, or -1 for what they leave to the
+// functions above: |value| of 1e17 or more (or not finite), more than 20 places, a raw amount with more
+// than 20 places of scale.
+constexpr int kShortNumberRoom = 64;
+int formatFixedShort(double value, int decimals, char *out, char separator = ',');
+int formatFixedShort(std::int64_t raw, int scale, int decimals, char *out, char separator = ',');
+int formatMaskShort(std::int64_t raw, int scale, std::string_view mask, char *out, char separator = ',');
+
 // Appends the decimal digits of `value` (with a leading '-' when negative) to `out`; returns the count.
 int integerDigits(std::int64_t value, char *out);
 
