@@ -118,7 +118,7 @@ void TTIDatabase::SetConnected(bool valor)
     QSqlDatabase qdb = QSqlDatabase::contains(m_connectionName) ? qsql()
                                                                 : QSqlDatabase::addDatabase(driverQt, m_connectionName);
     m_servidor->configura(qdb, *this);
-    // NUMERIC columns come back as their exact decimal text (TTIField converts them).
+    // Statements on the connection outside TTIQuery get NUMERIC as decimal text (TTIQuery chooses per query).
     qdb.setNumericalPrecisionPolicy(QSql::HighPrecision);
     m_limiteSessaoMs = -1;
     m_emTransacao = false;

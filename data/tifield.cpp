@@ -200,8 +200,13 @@ Amount TTIField::asCurrency() const
         return Amount(std::int64_t(m_valor.toLongLong()));
     default: {
         const QString t = m_valor.toString().trimmed();
-        if (!ehDecimalSimples(t))
-            falhaConversao("um valor decimal");
+        if (!ehDecimalSimples(t)) {
+            bool ok = false;
+            const double d = t.toDouble(&ok);   // a number in exponent form ("1e+05")
+            if (!ok)
+                falhaConversao("um valor decimal");
+            return Amount::fromDouble(d);
+        }
         const std::optional<Amount> a = Amount::parse(t);
         if (!a)
             falhaConversao("um valor decimal");

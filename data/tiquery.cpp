@@ -13,6 +13,7 @@
 #include <QSqlField>
 #include <QSqlRecord>
 #include <QThread>
+#include <cmath>
 #include <optional>
 
 namespace {
@@ -43,6 +44,37 @@ QString mensagemParaLog(QString m, const QVariantList &valores)
             m.replace(t, QStringLiteral("?"));
     }
     return m;
+}
+
+// A plain decimal text ("-12.30") as an Amount, without going through the general parser; more than four
+// decimals or eighteen digits take the general one.
+std::optional<Amount> amountDeTexto(QStringView t)
+{
+    qsizetype i = 0;
+    const bool negativo = !t.isEmpty() && t[0] == u'-';
+    if (negativo || (!t.isEmpty() && t[0] == u'+'))
+        ++i;
+    std::int64_t raw = 0;
+    int digitos = 0, decimais = -1;
+    for (; i < t.size(); ++i) {
+        const char16_t c = t[i].unicode();
+        if (c >= u'0' && c <= u'9') {
+            if (++digitos > 18 || decimais >= 4)
+                return Amount::parse(t);
+            raw = raw * 10 + (c - u'0');
+            if (decimais >= 0)
+                ++decimais;
+        } else if (c == u'.' && decimais < 0) {
+            decimais = 0;
+        } else {
+            return Amount::parse(t);
+        }
+    }
+    if (digitos == 0)
+        return std::nullopt;
+    for (int d = decimais < 0 ? 0 : decimais; d < 4; ++d)
+        raw *= 10;
+    return Amount::fromRaw(negativo ? -raw : raw);
 }
 
 } // namespace
@@ -164,7 +196,9 @@ bool TTIQuery::executa(const QString &sql, int limiteMs, QString &mensagem, QStr
 
     m_q = std::make_unique<QSqlQuery>(qdb);
     m_q->setForwardOnly(true);
-    m_q->setNumericalPrecisionPolicy(QSql::HighPrecision);
+    // Firebird's "high precision" is only a double's text: take the double and round it (valorDoDriver).
+    m_q->setNumericalPrecisionPolicy(driver() == QLatin1StringView("FB") ? QSql::LowPrecisionDouble
+                                                                          : QSql::HighPrecision);
     servidor->aplicaLimite(*m_db, limiteMs);
 
     bool ok = valores.isEmpty() || m_q->prepare(pos.texto);
@@ -230,11 +264,14 @@ void TTIQuery::abreCursor()
     const QSqlRecord rec = m_q->record();
     m_nomes.clear();
     m_tipos.clear();
+    m_escalas.clear();
     m_indice.clear();
     for (int i = 0; i < rec.count(); ++i) {
-        m_nomes << rec.fieldName(i);
-        m_tipos << rec.field(i).metaType();
-        m_indice.insert(rec.fieldName(i).toUpper(), i);
+        const QSqlField f = rec.field(i);
+        m_nomes << f.name();
+        m_tipos << f.metaType();
+        m_escalas << (f.metaType().id() == QMetaType::Double && f.precision() > 0 ? f.precision() : -1);
+        m_indice.insert(f.name().toUpper(), i);
     }
     m_ativo = true;
     m_eof = false;
@@ -353,7 +390,7 @@ void TTIQuery::carregaRestante()
         QList<QVariant> linha;
         linha.reserve(n);
         for (int i = 0; i < n; ++i)
-            linha << m_q->value(i);
+            linha << valorDoDriver(i);
         m_linhas << linha;
     };
     if (!m_eof) {
@@ -370,7 +407,9 @@ void TTIQuery::carregaRestante()
 
 int TTIQuery::fieldIndex(const QString &nome) const
 {
-    return m_indice.value(nome.toUpper(), -1);
+    // Callers name columns in capitals as a rule: try the name as given before upper-casing it.
+    const auto it = m_indice.constFind(nome);
+    return it != m_indice.constEnd() ? *it : m_indice.value(nome.toUpper(), -1);
 }
 
 QVariant TTIQuery::value(int i) const
@@ -379,7 +418,29 @@ QVariant TTIQuery::value(int i) const
         return QVariant();
     if (m_emMemoria)
         return m_linhas.at(m_pos).at(i);
-    return m_q->value(i);
+    return valorDoDriver(i);
+}
+
+QVariant TTIQuery::valorDoDriver(int i) const
+{
+    // NUMERIC columns with 1 to 4 decimals (amounts, rates, quantities) come back as Amount on every
+    // server; with more decimals as their exact decimal text. PostgreSQL's driver gives the exact text;
+    // Firebird's gives a double (its "exact" text is only the double's text, "1e+05"), which rounded to
+    // the column's decimals is exact again up to 15 significant digits.
+    QVariant v = m_q->value(i);
+    const int escala = m_escalas.at(i);
+    if (escala < 0 || v.isNull())
+        return v;
+    if (v.metaType().id() == QMetaType::Double) {
+        const double d = v.toDouble();
+        if (escala <= 4 && std::fabs(d) < 9e14)
+            return QVariant::fromValue(Amount::fromRaw(std::llround(d * double(Amount::Scale))));
+        return QString::number(d, 'f', escala);
+    }
+    if (escala <= 4)
+        if (const std::optional<Amount> a = amountDeTexto(v.toString()))
+            return QVariant::fromValue(*a);
+    return v;
 }
 
 TTIField TTIQuery::field(int i) const

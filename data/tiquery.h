@@ -78,6 +78,8 @@ public:
     QString fieldName(int i) const { return m_nomes.at(i); }
     // Index of a column (any letter case), -1 when missing.
     int fieldIndex(const QString &nome) const;
+    // The raw value: NUMERIC columns with 1 to 4 decimals arrive as Amount, with more decimals as exact
+    // decimal text; field() and fieldByName() convert to what the caller needs.
     QVariant value(int i) const;
     TTIField field(int i) const;
     // Raises EDatabaseError for a column that does not exist.
@@ -104,6 +106,7 @@ private:
     bool executa(const QString &sql, int limiteMs, QString &mensagem, QString &mensagemLog);
     void registraFalha(const QString &texto) const;
     QStringList colunasOracle(const QString &tabela) const;
+    QVariant valorDoDriver(int i) const;
 
     TTIDatabase *m_db = nullptr;
     TradutorSQL m_tradutor;
@@ -114,6 +117,7 @@ private:
     bool m_emMemoria = false;
     QStringList m_nomes;
     QList<QMetaType> m_tipos;
+    QList<int> m_escalas;               // decimals of a Firebird NUMERIC column, -1 for the others
     QHash<QString, int> m_indice;       // upper-cased name -> column
     QString m_traduzido;
     int m_limiteMs = 0;                 // current time limit, kept after ExecSQL

@@ -107,6 +107,19 @@ TEST_P(TIQueryTest, LeValoresTipadosExatos)
     q.next();
     EXPECT_TRUE(q.eof());
     EXPECT_NE(mensagemDe([&] { q.fieldByName(QStringLiteral("NAO_EXISTE")); }).indexOf(QStringLiteral("NAO_EXISTE")), -1);
+
+    // Large and round amounts stay exact (the Firebird driver hands them over as a double's text).
+    executa(QStringLiteral("INSERT INTO T (ID, VALOR, TAXA) VALUES (3, 1234567890123.45, -12.3456)"));
+    executa(QStringLiteral("INSERT INTO T (ID, VALOR, TAXA) VALUES (4, 100000.00, 0.0001)"));
+    q.SQL = QStringList{QStringLiteral("SELECT VALOR, TAXA FROM T WHERE ID >= 3 ORDER BY ID")};
+    q.Open();
+    EXPECT_EQ(q.field(0).asString(), QStringLiteral("1234567890123.45"));
+    EXPECT_EQ(q.field(0).asCurrency(), Amount::fromRaw(12345678901234500));
+    EXPECT_EQ(q.field(1).asCurrency(), Amount::fromRaw(-123456));
+    q.next();
+    EXPECT_EQ(q.field(0).asString(), QStringLiteral("100000"));
+    EXPECT_EQ(q.field(0).asCurrency(), Amount(100000));
+    EXPECT_EQ(q.field(1).asString(), QStringLiteral("0.0001"));
 }
 
 TEST_P(TIQueryTest, ValoresComApostrofoChegamLigados)
