@@ -1,0 +1,31 @@
+// The three statements a generation run reads the ERP through: the company (QryEmpresa), every document
+// item of the period, entries and exits (QryNota, 144 columns), and the last entry with ST per item (QryUlt_Entrada).
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+class ArqLocal;
+class TTIQuery;
+
+// The company row, with the municipality of its postal code. Binds :EMP_PAT (the company key).
+QStringList sqlEmpresa(const ArqLocal &local);
+
+// One row per document item of the period, header columns repeated on every item row: entries
+// (NOTA_ENTRA) by entry date, exits (NOTA) by issue date, in the Firebird form. Binds :DT_INI and
+// :DT_FIM (dates, both days included) and, with `filtraNota`, :NOTA (the one document number wanted).
+// `convUnDivisor`: company parameter 30 of group "COM" is "S" (CONV_UN from MATERIAL.DIVISOR instead of
+// UNIDADE.QTDE). The rows of one document always follow each other.
+QStringList sqlNota(const ArqLocal &local, bool convUnDivisor, bool filtraNota);
+
+// Per item code, the latest entry up to :DT_FIM (date) whose item carried an ST value: document, participant,
+// quantity, unit value and ST value. One row per item code, ordered by CODIGO.
+QStringList sqlUltEntrada(const ArqLocal &local);
+
+// The statements above set on `q`, their values bound, and opened (errors of TTIQuery::Open pass through).
+void abreEmpresa(TTIQuery &q, const ArqLocal &local);
+// `nota`: the document number typed by the user; blank means every document of the period.
+void abreNota(TTIQuery &q, const ArqLocal &local, bool convUnDivisor, const QDate &inicio, const QDate &fim,
+              const QString &nota = QString());
+void abreUltEntrada(TTIQuery &q, const ArqLocal &local, const QDate &fim);
