@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev libqt6sql6-ibase libqt6sql6-psql
-  firebird3.0-server-core firebird3.0-utils firebird-dev
+  firebird3.0-server-core firebird3.0-server firebird3.0-utils firebird-dev
   postgresql-15 postgresql-client-15
   libgtest-dev libbenchmark-dev
   xvfb xauth

@@ -6,9 +6,22 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 bash scripts/build.sh
 
+FBPID=""
+stop_fb() {
+  if [ -n "$FBPID" ]; then
+    # fbguard restarts the server it watches: stop the guardian first, then the server.
+    local guard
+    guard=$(ps -o ppid= -p "$FBPID" 2>/dev/null | tr -d ' ' || true)
+    if [ -n "$guard" ] && [ "$guard" != "1" ]; then kill -TERM "$guard" 2>/dev/null || true; fi
+    kill -KILL "$FBPID" 2>/dev/null || true
+    rm -rf "$FBLOCK"
+  fi
+}
+
 PGBIN=$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -n 1 || true)
 PGTMP=""
 PGRUN=""
+FBLOCK=""
 stop_pg() {
   if [ -n "$PGTMP" ] && [ -d "$PGTMP" ]; then
     if [ -f "$PGTMP/data/postmaster.pid" ]; then
@@ -17,7 +30,7 @@ stop_pg() {
     rm -rf "$PGTMP"
   fi
 }
-trap stop_pg EXIT
+trap 'stop_pg; stop_fb' EXIT
 
 # A free port on the loopback address, from 55432 on (a leftover server of an earlier run keeps its own).
 free_port() {
@@ -50,6 +63,30 @@ if [ -n "$PGBIN" ] && [ -x "$PGBIN/initdb" ]; then
   echo "PostgreSQL for the tests on 127.0.0.1:$PGPORT"
 else
   echo "PostgreSQL server not installed: the PostgreSQL cases of the data-layer tests are skipped"
+fi
+
+# A Firebird server for the "Servidor" (TCP) path. It sets a fresh random SYSDBA password in the machine's
+# security database, so it runs only in CI or when asked for with LIVRANO_FB_TCP=1, as root, and when
+# nothing listens on Firebird's port yet.
+if { [ -n "${CI:-}" ] || [ "${LIVRANO_FB_TCP:-}" = 1 ]; } && [ "$(id -u)" -eq 0 ] && [ -x /usr/sbin/fbguard ] \
+   && ! (exec 3<>/dev/tcp/127.0.0.1/3050) 2>/dev/null; then
+  FBPASS=$(head -c 12 /dev/urandom | od -An -tx1 | tr -d ' \n')
+  echo "CREATE OR ALTER USER SYSDBA PASSWORD '$FBPASS' USING PLUGIN Srp;" \
+    | isql-fb -q -user SYSDBA /var/lib/firebird/3.0/system/security3.fdb
+  FBLOCK=$(mktemp -d /tmp/livrano-fblock.XXXXXX)
+  chown firebird:firebird "$FBLOCK"
+  (cd / && runuser -u firebird -- env FIREBIRD_LOCK="$FBLOCK" /usr/sbin/fbguard -daemon -pidfile "$FBLOCK/server.pid")
+  for _ in $(seq 1 50); do
+    if [ -s "$FBLOCK/server.pid" ] && (exec 3<>/dev/tcp/127.0.0.1/3050) 2>/dev/null; then break; fi
+    sleep 0.2
+  done
+  FBPID=$(cat "$FBLOCK/server.pid" 2>/dev/null || true)
+  if [ -n "$FBPID" ]; then
+    export LIVRANO_FB_HOST=127.0.0.1 LIVRANO_FB_PASSWORD=$FBPASS
+    echo "Firebird server for the tests on 127.0.0.1:3050"
+  else
+    echo "Firebird server did not start: the Firebird TCP case is skipped"
+  fi
 fi
 
 cd build

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QSqlDatabase>
 
 namespace {
@@ -108,6 +109,42 @@ TEST(ConectaBancoTest, OracleSemDriverNomeiaODriverQueFalta)
     EXPECT_FALSE(ConectaBanco(db, &erro, dir.path()));
     EXPECT_TRUE(erro.startsWith(QStringLiteral("Erro ao Conectar a Base de Dados\r\n")));
     EXPECT_NE(erro.indexOf(QStringLiteral("QOCI")), -1) << erro.toStdString();
+}
+
+TEST(ConectaBancoTest, FirebirdComServidorConectaPorTcp)
+{
+    const QString host = qEnvironmentVariable("LIVRANO_FB_HOST");
+    if (host.isEmpty())
+        GTEST_SKIP() << "Firebird server not configured: set LIVRANO_FB_HOST and LIVRANO_FB_PASSWORD "
+                        "(scripts/test.sh starts one in CI or with LIVRANO_FB_TCP=1)";
+    dadosteste::garanteAplicacao();
+    QTemporaryDir dir;
+    // The server runs as its own user: the folder and the file must be open to it.
+    QFile::setPermissions(dir.path(), QFileDevice::Permissions(0x7777));
+    const QString base = dir.filePath(QStringLiteral("tcp.fdb"));
+    QProcess isql;
+    isql.start(QStringLiteral("isql-fb"), {QStringLiteral("-q")});
+    isql.write(QStringLiteral("CREATE DATABASE '%1' USER 'SYSDBA' DEFAULT CHARACTER SET UTF8;\n").arg(base).toUtf8());
+    isql.closeWriteChannel();
+    ASSERT_TRUE(isql.waitForFinished(60000));
+    QFile::setPermissions(base, QFileDevice::Permissions(0x6666));
+
+    const QString senha = qEnvironmentVariable("LIVRANO_FB_PASSWORD");
+    grava(dir.filePath(QStringLiteral("TI.ini")),
+          QStringLiteral("[Banco]\nBanco=FIREBIRD\nServidor=%1:9999\nBase=%2\nusuario=SYSDBA\nsenha=%3\n")
+              .arg(host, base, senha)
+              .toUtf8());
+    TTIDatabase db;
+    db.setPastaLog(dir.filePath(QStringLiteral("Logs")));
+    QString erro;
+    ASSERT_TRUE(ConectaBanco(db, &erro, dir.path())) << erro.toStdString();
+    // The port text is ignored for Firebird: the server's own port is used.
+    EXPECT_EQ(db.Params().join(u'|'), QStringLiteral("Server=%1|Database=%2|User_name=SYSDBA|Password=********|Protocol=TCPIP|PageSize=4096")
+                                          .arg(host, base));
+    TTIQuery q(&db);
+    q.SQL << QStringLiteral("SELECT MON$REMOTE_PROTOCOL FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = CURRENT_CONNECTION");
+    q.Open();
+    EXPECT_TRUE(q.field(0).asString().startsWith(QStringLiteral("TCP"))) << q.field(0).asString().toStdString();
 }
 
 class ConexaoTest : public ServidorTeste
