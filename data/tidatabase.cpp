@@ -23,6 +23,8 @@ TTIDatabase::TTIDatabase() : m_connectionName(novoNomeDeConexao()), m_transacao(
 
 TTIDatabase::~TTIDatabase()
 {
+    for (TTIQuery *q : QSet<TTIQuery *>(m_queries))
+        q->setDatabase(nullptr);
     try {
         SetConnected(false);
     } catch (...) {
@@ -90,7 +92,11 @@ void TTIDatabase::SetConnected(bool valor)
             m_gravaLog = false;   // the DadosGravaLog record remains
         if (!QSqlDatabase::contains(m_connectionName))
             return;
-        reservaConexao(nullptr);
+        // A result still being read is dropped, not fetched: the connection is going away.
+        if (TTIQuery *q = m_cursorAberto) {
+            m_cursorAberto = nullptr;
+            q->Close();
+        }
         if (m_emTransacao) {
             try {
                 m_transacao.Rollback();

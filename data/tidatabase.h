@@ -4,6 +4,7 @@
 
 #include "titransaction.h"
 
+#include <QSet>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -24,7 +25,8 @@ class TTIDatabase
 {
 public:
     TTIDatabase();
-    // Closes (rolling back an active transaction). Queries on this connection must be gone first.
+    // Closes (rolling back an active transaction); queries still on this connection are closed and
+    // left without a connection.
     ~TTIDatabase();
     TTIDatabase(const TTIDatabase &) = delete;
     TTIDatabase &operator=(const TTIDatabase &) = delete;
@@ -86,6 +88,10 @@ public:
     void reservaConexao(const TTIQuery *quem);
     void registraCursor(TTIQuery *q);
     void liberaCursor(const TTIQuery *q);
+    // Queries on this connection: closed and detached when the connection goes, whatever the order of
+    // destruction of their owner's members.
+    void registraQuery(TTIQuery *q) { m_queries.insert(q); }
+    void removeQuery(TTIQuery *q) { m_queries.remove(q); }
     bool emTransacao() const { return m_emTransacao; }
     void setEmTransacao(bool v) { m_emTransacao = v; }
 
@@ -103,4 +109,5 @@ private:
     int m_limiteSessaoMs = -1;
     bool m_emTransacao = false;
     TTIQuery *m_cursorAberto = nullptr;
+    QSet<TTIQuery *> m_queries;
 };

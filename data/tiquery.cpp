@@ -86,20 +86,25 @@ bool TTIQuery::ehComando(const QString &texto)
            || inicio.contains(QLatin1StringView("DELETE"));
 }
 
-TTIQuery::TTIQuery(TTIDatabase *db) : m_db(db)
+TTIQuery::TTIQuery(TTIDatabase *db)
 {
     m_tradutor.colunasDaTabela = [this](const QString &tabela) { return colunasOracle(tabela); };
+    setDatabase(db);
 }
 
 TTIQuery::~TTIQuery()
 {
-    Close();
+    setDatabase(nullptr);
 }
 
 void TTIQuery::setDatabase(TTIDatabase *db)
 {
     Close();
+    if (m_db)
+        m_db->removeQuery(this);
     m_db = db;
+    if (m_db)
+        m_db->registraQuery(this);
 }
 
 QString TTIQuery::text() const

@@ -349,4 +349,32 @@ TEST_P(TIQueryTest, ExclusaoPelaConsultaEBloqueada)
     EXPECT_THROW(q.Delete(), EDatabaseError);
 }
 
+TEST_P(TIQueryTest, ConexaoQueAcabaAntesDaConsulta)
+{
+    auto outra = outraConexao();
+    TTIQuery q(outra.get());
+    q.SQL << QStringLiteral("SELECT ID FROM T ORDER BY ID");
+    q.Open();
+    outra.reset();   // the query is closed and left without a connection
+    EXPECT_EQ(q.Database(), nullptr);
+    EXPECT_TRUE(q.eof());
+    EXPECT_EQ(mensagemDe([&] { q.Open(); }), QStringLiteral("Erro TIQuery.Open: consulta sem conexão."));
+}
+
+TEST_P(TIQueryTest, RegistroDasInstrucoesQuandoLigado)
+{
+    db().SetGravaLog(true);
+    ASSERT_NE(db().DadosGravaLog(), nullptr);
+    TTIQuery q(&db());
+    q.SQL << QStringLiteral("SELECT ID FROM T") << QStringLiteral("WHERE ID = :ID");
+    q.ParamByName(QStringLiteral("ID")) = 1;
+    q.Open();
+    db().SetGravaLog(false);
+    EXPECT_EQ(db().DadosGravaLog(), nullptr);
+    q.Open();
+    const QStringList log = linhasDoLog();
+    ASSERT_EQ(log.size(), 1);
+    EXPECT_TRUE(log[0].endsWith(QStringLiteral("|SELECT ID FROM T WHERE ID = :ID|"))) << log[0].toStdString();
+}
+
 LIVRANO_POR_SERVIDOR(TIQueryTest);
