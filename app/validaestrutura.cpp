@@ -80,6 +80,10 @@ private:
     {
         QByteArray registro;   // REG_BLC
     };
+    struct Fechamento : Guardada
+    {
+        QString campo;   // QTD_LIN_X
+    };
 
     void achado(qint64 numero, QByteArrayView texto, QByteArrayView codigo, int nrCampo, const QString &idCampo,
                 const QString &mensagem, QByteArrayView valor);
@@ -115,7 +119,8 @@ private:
     QHash<QByteArray, qint64> m_desconhecidos;
     std::array<qint64, 256> m_porBloco;
     std::vector<Total9900> m_totais9900;
-    Guardada m_9990, m_9999;
+    std::vector<Fechamento> m_fechamentos;   // the X990 lines
+    Guardada m_9999;
     QByteArray m_codigoAnterior;
     int m_indiceAnterior = -1;
     // The line being checked.
@@ -237,9 +242,12 @@ void ConferenciaEstrutura::hierarquia(const Leiaute::Registro &reg)
                QStringLiteral("Registro fora da hierarquia: falta antes dele o registro pai %1")
                    .arg(QLatin1StringView(m_leiaute.registro(reg.pai).dados->codigo)),
                m_codigo);
-        // It stands in the place of its register from here on, so that its own children are not reported too.
-        while (m_pilha.size() > 1 && m_leiaute.registro(m_pilha.back().registro).dados->nivel >= reg.dados->nivel)
+        // From here on the missing parent is taken as present, so that the register's siblings and
+        // children are not reported too.
+        const Leiaute::Registro &pai = m_leiaute.registro(reg.pai);
+        while (m_pilha.size() > 1 && m_leiaute.registro(m_pilha.back().registro).dados->nivel >= pai.dados->nivel)
             m_pilha.pop_back();
+        m_pilha.push_back({pai.indice, reg.indice});
         m_pilha.push_back({reg.indice, -1});
         return;
     }
@@ -275,16 +283,11 @@ void ConferenciaEstrutura::totais(const Leiaute::Registro &reg)
         m_totais9900.push_back(std::move(t));
     } else if (codigo == "9999") {
         m_9999 = guarda(inteiro(m_linha.campo(2)));
-    } else if (codigo == "9990") {
-        m_9990 = guarda(inteiro(m_linha.campo(2)));
     } else if (reg.dados->nivel == 1 && codigo.endsWith("990")) {
-        const qint64 declarado = inteiro(m_linha.campo(2));
-        const qint64 atual = m_porBloco[static_cast<unsigned char>(codigo.front())];
-        if (declarado >= 0 && declarado != atual)
-            achado(m_numero, m_linha.texto(), codigo, 2, QString::fromLatin1(reg.camposDaVersao(m_versao).at(1)->nome),
-                   QStringLiteral("Quantidade de linhas do bloco %1 informada (%2) difere da do arquivo (%3)")
-                       .arg(QChar::fromLatin1(codigo.front())).arg(declarado).arg(atual),
-                   m_linha.campo(2));
+        Fechamento f;
+        static_cast<Guardada &>(f) = guarda(inteiro(m_linha.campo(2)));
+        f.campo = QString::fromLatin1(reg.camposDaVersao(m_versao).at(1)->nome);
+        m_fechamentos.push_back(std::move(f));
     }
 }
 
@@ -322,21 +325,29 @@ void ConferenciaEstrutura::fim()
                        .arg(efd::fromCp1252(t.registro)).arg(t.declarado).arg(atual),
                    QByteArray::number(t.declarado));
     }
-    if (m_9990.linha > 0 && m_9990.declarado >= 0 && m_9990.declarado != m_porBloco['9'])
-        achado(m_9990, 2, QStringLiteral("QTD_LIN_9"),
-               QStringLiteral("Quantidade de linhas do bloco 9 informada (%1) difere da do arquivo (%2)")
-                   .arg(m_9990.declarado).arg(m_porBloco['9']),
-               QByteArray::number(m_9990.declarado));
+    const Guardada *linha9990 = nullptr;
+    for (const Fechamento &f : m_fechamentos) {
+        // A block's lines are those whose code starts with the block's letter, wherever they stand.
+        const qint64 atual = m_porBloco[static_cast<unsigned char>(f.codigo.front())];
+        if (f.declarado >= 0 && f.declarado != atual)
+            achado(f, 2, f.campo,
+                   QStringLiteral("Quantidade de linhas do bloco %1 informada (%2) difere da do arquivo (%3)")
+                       .arg(QChar::fromLatin1(f.codigo.front())).arg(f.declarado).arg(atual),
+                   QByteArray::number(f.declarado));
+        if (f.codigo == "9990")
+            linha9990 = &f;
+    }
     if (m_9999.linha > 0 && m_9999.declarado >= 0 && m_9999.declarado != m_numero)
         achado(m_9999, 2, QStringLiteral("QTD_LIN"),
                QStringLiteral("Quantidade de linhas do arquivo informada (%1) difere da do arquivo (%2)")
                    .arg(m_9999.declarado).arg(m_numero),
                QByteArray::number(m_9999.declarado));
 
-    const Guardada &onde9900 = m_9990.linha > 0 ? m_9990 : ultima;
+    const Guardada &onde9900 = linha9990 ? *linha9990 : ultima;
     for (int i = 0; i < m_leiaute.numRegistros(); ++i) {
         const QByteArray codigo(m_leiaute.registro(i).dados->codigo);
-        if (m_porRegistro[std::size_t(i)] > 0 && !totalizados.contains(codigo))
+        // Registers of another version are reported as such, not again here.
+        if (m_porRegistro[std::size_t(i)] > 0 && m_leiaute.registro(i).naVersao(m_versao) && !totalizados.contains(codigo))
             achado(onde9900, 0, QString(),
                    QStringLiteral("Falta o registro 9900 do registro %1 (%2 no arquivo)")
                        .arg(QLatin1StringView(codigo)).arg(m_porRegistro[std::size_t(i)]),
