@@ -9,6 +9,7 @@
 #include "data/tiquery.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QRegularExpression>
 #include <future>
 #include <thread>
@@ -187,6 +188,30 @@ TEST_P(TIQueryTest, FalhasComPrefixoEMensagemNoLog)
     EXPECT_EQ(log[0].indexOf(QStringLiteral("valor-ligado-123")), -1);
     const QString arquivo = QDir(pastaLog()).entryList({QStringLiteral("*.log")}).value(0);
     EXPECT_TRUE(arquivo.endsWith(QDate::currentDate().toString(QStringLiteral("-yyyyMMdd")) + QStringLiteral(".log")));
+}
+
+TEST_P(TIQueryTest, LogSemValoresLigadosMesmoQuandoOServidorOsRepete)
+{
+    executa(QStringLiteral("CREATE TABLE CHAVES (CODIGO VARCHAR(30) NOT NULL PRIMARY KEY)"));
+    TTIQuery q(&db());
+    q.SQL << QStringLiteral("INSERT INTO CHAVES (CODIGO) VALUES (:CODIGO)");
+    q.ParamByName(QStringLiteral("CODIGO")) = QStringLiteral("segredo-ligado-777");
+    q.ExecSQL();
+    db().transaction().Commit();
+    // The duplicate key's message names the value (PostgreSQL's DETAIL, Firebird's "Problematic key value").
+    const QString msg = mensagemDe([&] { q.ExecSQL(); });
+    EXPECT_NE(msg, QStringLiteral("<sem erro>"));
+    const QStringList log = linhasDoLog();
+    ASSERT_EQ(log.size(), 1);
+    EXPECT_EQ(log[0].indexOf(QStringLiteral("segredo-ligado-777")), -1) << log[0].toStdString();
+    EXPECT_NE(log[0].indexOf(QStringLiteral("VALUES (:CODIGO)")), -1);
+
+    // A log that cannot be written leaves the caller's error as it was.
+    QFile bloqueio(pasta() + QStringLiteral("/arquivo"));
+    ASSERT_TRUE(bloqueio.open(QIODevice::WriteOnly));
+    bloqueio.close();
+    db().setPastaLog(pasta() + QStringLiteral("/arquivo/Logs"));
+    EXPECT_EQ(mensagemDe([&] { q.ExecSQL(); }), msg);
 }
 
 TEST_P(TIQueryTest, ErroNoPostgreSQLDesfazATransacaoEMantemOContexto)
