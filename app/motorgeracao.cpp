@@ -3,6 +3,7 @@
 #include "motorgeracao.h"
 
 #include "consultanota.h"
+#include "validadorsped.h"
 
 #include "data/dberro.h"
 #include "data/tidatabase.h"
@@ -212,8 +213,11 @@ ResultadoGeracao MotorGeracao::Gera(const ConfiguracaoGeracao &cfg)
         LogSis(1, QStringLiteral("Carregando os registros do Bloco 1001"));
 
         gravaArquivo(res);
-        LogSis(1, QStringLiteral("Conferindo o arquivo"));
-        LogSis(1, QStringLiteral("Conferiu o arquivo"));
+        if (validador) {
+            LogSis(1, QStringLiteral("Conferindo o arquivo"));
+            res.ocorrenciasValidacao = validador->ValidaArquivo(res.arquivo, FArqLog).ocorrencias();
+            LogSis(1, QStringLiteral("Conferiu o arquivo"));
+        }
     } catch (...) {
         QryNota.Close();
         SPED.CancelaGeracao();

@@ -14,6 +14,7 @@
 #include <functional>
 
 class TTIDatabase;
+class ValidadorSped;
 
 // A setting that stops the run before anything happens ("Arquivo Inválido.", "Local Inválido.", ...);
 // `campo` names the control to focus.
@@ -48,6 +49,7 @@ struct ResultadoGeracao
     int avisos = 0;                  // writer consistency reports (in the error file)
     QList<std::pair<QString, int>> linhasPorBloco;   // block letter, lines
     int linhasArquivo = 0;
+    qint64 ocorrenciasValidacao = 0; // findings of the check of the written file (in the error file)
     QStringList mensagens;           // messages for the user (shown by the window, printed by the CLI)
 };
 
@@ -59,6 +61,8 @@ public:
     ~MotorGeracao();
 
     std::function<void(const ProgressoGeracao &)> onProgresso;
+    // The rules loaded at start-up; the written file is checked against them and against the layout.
+    const ValidadorSped *validador = nullptr;
 
     // One generation (the "&Gerar" button). Raises EEntradaInvalida before anything is done for a bad
     // name or folder; database and writing errors propagate (the previous file stays as it was).

@@ -1,0 +1,205 @@
+// The generation engine on the demo ERP database, once per server: the header from the company row,
+// the written file checked against the layout, per-row errors in the error file, bad settings, and
+// several runs in one process.
+#include "app/motorgeracao.h"
+#include "app/validadorsped.h"
+
+#include "data/arqlocal.h"
+#include "data/conectabanco.h"
+#include "data/tidatabase.h"
+#include "efd/cp1252.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+inline void PrintTo(const QString &s, std::ostream *os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
+namespace {
+
+QStringList linhas(const QString &arquivo)
+{
+    QFile f(arquivo);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QStringList l = efd::fromCp1252(f.readAll()).split(QStringLiteral("\r\n"));
+    if (!l.isEmpty() && l.last().isEmpty())
+        l.removeLast();
+    return l;
+}
+
+// Creates the demo database (fixed seed and reference day) on one server and connects to it.
+class MotorGeracaoTest : public ::testing::TestWithParam<QString>
+{
+protected:
+    void SetUp() override
+    {
+        if (!QCoreApplication::instance()) {
+            static int argc = 1;
+            static char arg0[] = "motorgeracao_test";
+            static char *argv[] = {arg0, nullptr};
+            new QCoreApplication(argc, argv);
+        }
+        ASSERT_TRUE(dir.isValid());
+        QStringList args{QStringLiteral("demo-db"), QStringLiteral("--seed"), QStringLiteral("7"), QStringLiteral("--date"),
+                         QStringLiteral("2026-03-18"), QStringLiteral("--ini"), dir.filePath(QStringLiteral("TI.ini"))};
+        if (GetParam() == u"PG") {
+            const QString host = qEnvironmentVariable("LIVRANO_PG_HOST");
+            if (host.isEmpty())
+                GTEST_SKIP() << "no PostgreSQL server: run the tests through scripts/test.sh";
+            base = QStringLiteral("motor_%1_%2").arg(QCoreApplication::applicationPid()).arg(++contador);
+            args << QStringLiteral("--pg") << host + u':' + qEnvironmentVariable("LIVRANO_PG_PORT") + u'/' + base
+                 << QStringLiteral("--user") << qEnvironmentVariable("LIVRANO_PG_USER", QStringLiteral("postgres"));
+        } else {
+            args << QStringLiteral("--fb") << dir.filePath(QStringLiteral("demo.fdb"));
+        }
+        QProcess p;
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start(QStringLiteral(LIVRANO_CLI), args);
+        ASSERT_TRUE(p.waitForFinished(240000));
+        ASSERT_EQ(p.exitCode(), 0) << p.readAll().toStdString();
+        QString erro;
+        ASSERT_TRUE(ConectaBanco(db, &erro, dir.filePath(QStringLiteral("TI.ini")))) << erro.toStdString();
+        local.CarregaArqLocal(db);
+        local.setEmpresa(QStringLiteral("0001 - DEMO"));
+        QDir(dir.path()).mkpath(QStringLiteral("SPED"));
+        cfg = ConfiguracaoGeracao::padrao(QDate(2026, 3, 18));
+        cfg.CbEmpresa = QStringLiteral("0001 - DEMO");
+        cfg.EdtArq = cfg.nomeArquivoPadrao();
+        cfg.EdtLocal = dir.filePath(QStringLiteral("SPED"));
+    }
+
+    QString logs() const { return dir.filePath(QStringLiteral("Logs")); }
+
+    QTemporaryDir dir;
+    TTIDatabase db;
+    ArqLocal local;
+    ConfiguracaoGeracao cfg;
+    QString base;
+    static inline int contador = 0;
+};
+
+TEST_P(MotorGeracaoTest, WritesACheckedFileWithTheCompanyHeader)
+{
+    ValidadorSped validador;
+    MotorGeracao motor(db, local, logs());
+    motor.validador = &validador;
+    QStringList textos;
+    motor.onProgresso = [&textos](const ProgressoGeracao &p) { textos << p.texto; };
+    const ResultadoGeracao res = motor.Gera(cfg);
+
+    EXPECT_EQ(res.arquivo, QDir(cfg.EdtLocal).filePath(u"Livrano_0226.txt"_qs));
+    const QStringList l = linhas(res.arquivo);
+    ASSERT_FALSE(l.isEmpty());
+    EXPECT_TRUE(l[0].startsWith(u"|0000|020|0|01022026|28022026|"_qs)) << l[0].toStdString();
+    EXPECT_EQ(l.size(), res.linhasArquivo);
+    EXPECT_EQ(l.last(), QStringLiteral("|9999|%1|").arg(l.size()));
+    EXPECT_GT(res.linhasDocumentos, 0);
+    EXPECT_EQ(res.errosPorLinha, 0);
+    EXPECT_EQ(res.ocorrenciasValidacao, 0) << linhas(res.arquivoErros).join(u'\n').toStdString();
+    EXPECT_TRUE(l.contains(u"|0001|0|"_qs));
+    EXPECT_TRUE(l.contains(u"|1010|N|N|N|N|N|N|N|N|N|N|N|N|N|"_qs));
+    EXPECT_TRUE(textos.contains(u"Carregou os registros do Bloco 0000"_qs));
+    EXPECT_TRUE(QFile::exists(QDir(logs()).filePath(u"Log_0226.txt"_qs)));
+
+    // The header comes from the company row: its CNPJ without punctuation and a real municipality.
+    const QStringList f = l[0].split(u'|');
+    EXPECT_EQ(f[7].size(), 14) << l[0].toStdString();
+    EXPECT_EQ(f[11].size(), 7);
+}
+
+// A document extraction that fails on every row of one document.
+class MotorComFalha : public MotorGeracao
+{
+public:
+    using MotorGeracao::MotorGeracao;
+    QString notaComFalha;
+
+protected:
+    void GravaNotaFiscal() override
+    {
+        if (notaComFalha.isEmpty())
+            notaComFalha = NotaAtual;
+        if (NotaAtual == notaComFalha)
+            throw EEfdLivranoException(u"O registro C170 deve ser filho do registro C100, e não existe nenhum C100 pai!"_qs);
+    }
+};
+
+TEST_P(MotorGeracaoTest, ARowThatFailsIsReportedAndTheWalkGoesOn)
+{
+    MotorComFalha motor(db, local, logs());
+    const ResultadoGeracao res = motor.Gera(cfg);
+    ASSERT_GT(res.errosPorLinha, 0);
+    EXPECT_TRUE(QFile::exists(res.arquivo));
+    EXPECT_EQ(res.arquivoErros, QDir(logs()).filePath(u"SPED_0226_Erros.txt"_qs));
+    const QStringList erros = linhas(res.arquivoErros);
+    ASSERT_GE(erros.size(), 2);
+    EXPECT_TRUE(erros[0].startsWith(u"Inconsistência encontrada na Nota: "_qs)) << erros[0].toStdString();
+    EXPECT_TRUE(erros[0].contains(u" Produto: "_qs));
+    EXPECT_EQ(erros[1], u"O registro C170 deve ser filho do registro C100, e não existe nenhum C100 pai!");
+}
+
+TEST_P(MotorGeracaoTest, BadSettingsStopBeforeAnythingIsWritten)
+{
+    MotorGeracao motor(db, local, logs());
+    struct Caso { QString arq, pasta, mensagem, campo; };
+    const Caso casos[] = {
+        {u" "_qs, cfg.EdtLocal, u"Arquivo Inválido."_qs, u"EdtArq"_qs},
+        {u"../x.txt"_qs, cfg.EdtLocal, u"Arquivo Inválido. Informe só o nome do arquivo; a pasta vai em \"Local\"."_qs, u"EdtArq"_qs},
+        {u"x.txt"_qs, QString(), u"Local Inválido."_qs, u"EdtLocal"_qs},
+        {u"x.txt"_qs, dir.filePath(u"nao-existe"_qs), QString(), u"EdtLocal"_qs},
+    };
+    for (const Caso &c : casos) {
+        ConfiguracaoGeracao errada = cfg;
+        errada.EdtArq = c.arq;
+        errada.EdtLocal = c.pasta;
+        try {
+            motor.Gera(errada);
+            ADD_FAILURE() << "accepted " << c.arq.toStdString();
+        } catch (const EEntradaInvalida &e) {
+            if (!c.mensagem.isEmpty()) {
+                EXPECT_EQ(e.mensagem(), c.mensagem);
+            }
+            EXPECT_EQ(e.campo(), c.campo);
+        }
+    }
+    EXPECT_EQ(QDir(cfg.EdtLocal).entryList(QDir::Files), QStringList());
+}
+
+TEST_P(MotorGeracaoTest, SeveralRunsInOneProcessStartClean)
+{
+    MotorGeracao motor(db, local, logs());
+    const QByteArray primeiro = [&] {
+        const ResultadoGeracao r = motor.Gera(cfg);
+        QFile f(r.arquivo);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    cfg.EdtArq = u"segundo.txt"_qs;
+    const ResultadoGeracao r2 = motor.Gera(cfg);
+    QFile f(r2.arquivo);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), primeiro);
+}
+
+TEST(MotorGeracaoRotinas, Locate2AndPunctuation)
+{
+    EXPECT_EQ(MotorGeracao::RemovePontuacao(u"12.345.678/0001-95"_qs), u"12345678000195");
+    EXPECT_EQ(MotorGeracao::RemovePontuacao(u"(11) 3333-4444, r. 2"_qs), u"1133334444r2");
+    EXPECT_EQ(MotorGeracao::inscricaoEstadual(u" isento "_qs), QString());
+    EXPECT_EQ(MotorGeracao::inscricaoEstadual(u"110.042.490.114"_qs), u"110042490114");
+    EXPECT_EQ(MotorGeracao::TipoItem(u"03"_qs, u"T"_qs), tiProdutoAcabado);
+    EXPECT_EQ(MotorGeracao::TipoItem(u"12"_qs, QString()), tiOutras);
+    EXPECT_EQ(MotorGeracao::TipoItem(u"10"_qs, QString()), tiOutrosInsumos);
+    EXPECT_EQ(MotorGeracao::TipoItem(u"99"_qs, QString()), tiOutras);
+}
+
+INSTANTIATE_TEST_SUITE_P(Servidores, MotorGeracaoTest, ::testing::Values(u"FB"_qs, u"PG"_qs),
+                         [](const ::testing::TestParamInfo<QString> &i) { return i.param.toStdString(); });
+
+} // namespace
