@@ -74,7 +74,10 @@ void GeradorDemo::geraNotasSaida(Carga &carga)
             for (ItemSaida &it : itens) {
                 it.produto = int(rnd.entre(0, qint64(m_produtos.size()) - 1));
                 const Produto &p = m_produtos[std::size_t(it.produto)];
-                it.quantidade = p.pesavel ? rnd.entre(250, 25000) : rnd.entre(1, part.juridica ? 24 : 3) * 1000;
+                // Companies buy by the dozen, people a few; appliances one or a few at a time.
+                const bool caro = p.preco > 50000;
+                it.quantidade = p.pesavel ? rnd.entre(250, 25000)
+                                          : rnd.entre(1, part.juridica ? (caro ? 4 : 24) : (caro ? 1 : 3)) * 1000;
                 it.bruto = arredonda(it.quantidade * p.preco, 1000);
                 it.desconto = arredonda(it.bruto * descontoPercentual, 100);
             }
