@@ -84,8 +84,10 @@ struct WorkTable::Dados
 {
     QList<Coluna> colunas;
     QHash<QString, int> porNome;   // upper-cased
+    QHash<QString, int> porGrafia;   // each spelling already looked up -> column (saves upper-casing)
+    QHash<QString, QList<int>> colunasDaLista;   // "Natureza;CodTri" as given -> columns
     QList<QList<QVariant>> linhas;
-    QHash<QString, Indice> indices;   // "1,4" -> index on those columns
+    QHash<QList<int>, Indice> indices;   // columns -> index on those columns
     QList<WorkTable *> cursores;
     bool criada = false;
 
@@ -138,17 +140,14 @@ struct WorkTable::Dados
 
     Indice &indice(const QList<int> &cols)
     {
-        QString nome;
-        for (int c : cols)
-            nome += QString::number(c) + u',';
-        auto it = indices.find(nome);
+        auto it = indices.find(cols);
         if (it != indices.end())
             return *it;
         Indice ix;
         ix.colunas = cols;
         for (int r = 0; r < linhas.size(); ++r)
             ix.linhas[chaveDaLinha(ix, linhas[r])].append(r);
-        return *indices.insert(nome, std::move(ix));
+        return *indices.insert(cols, std::move(ix));
     }
 
     // <0, 0, >0; 0 for two nulls, nullopt for one null.
@@ -206,6 +205,8 @@ void WorkTable::addField(const QString &nome, TipoCampo tipo, int tamanho)
     m_dados->porNome.insert(nome.toUpper(), int(m_dados->colunas.size()));
     m_dados->colunas.append({nome, tipo, tamanho});
     m_dados->indices.clear();
+    m_dados->porGrafia.clear();
+    m_dados->colunasDaLista.clear();
 }
 
 void WorkTable::createDataSet()
@@ -235,7 +236,13 @@ QString WorkTable::fieldName(int i) const
 
 int WorkTable::fieldIndex(const QString &nome) const
 {
-    return m_dados->porNome.value(nome.trimmed().toUpper(), -1);
+    const auto it = m_dados->porGrafia.constFind(nome);
+    if (it != m_dados->porGrafia.constEnd())
+        return *it;
+    const int c = m_dados->porNome.value(nome.trimmed().toUpper(), -1);
+    if (c >= 0)
+        m_dados->porGrafia.insert(nome, c);
+    return c;
 }
 
 int WorkTable::coluna(const QString &nome) const
@@ -347,9 +354,14 @@ bool WorkTable::locate(const QString &campos, const QVariantList &valores)
 {
     confirmaPendente();
     Dados &d = *m_dados;
-    QList<int> cols;
-    for (const QString &n : campos.split(u';'))
-        cols << coluna(n);
+    auto lista = d.colunasDaLista.constFind(campos);
+    if (lista == d.colunasDaLista.constEnd()) {
+        QList<int> cols;
+        for (const QString &n : campos.split(u';'))
+            cols << coluna(n);
+        lista = d.colunasDaLista.insert(campos, cols);
+    }
+    const QList<int> &cols = *lista;
     if (valores.size() != cols.size())
         throw EDatabaseError(QStringLiteral("Locate: %1 campos e %2 valores.").arg(cols.size()).arg(valores.size()));
     Chave k;
