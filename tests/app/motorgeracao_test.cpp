@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -34,45 +35,64 @@ QStringList linhas(const QString &arquivo)
     return l;
 }
 
-// Creates the demo database (fixed seed and reference day) on one server and connects to it.
+// Creates the demo database (fixed seed and reference day) on one server ("FB" or "PG") in `dir` and
+// connects `db` to it through the INI file the command writes.
+bool criaBaseDemo(const QString &servidor, const QTemporaryDir &dir, TTIDatabase &db)
+{
+    if (!QCoreApplication::instance()) {
+        static int argc = 1;
+        static char arg0[] = "motorgeracao_test";
+        static char *argv[] = {arg0, nullptr};
+        new QCoreApplication(argc, argv);
+    }
+    static int contador = 0;
+    QStringList args{QStringLiteral("demo-db"), QStringLiteral("--seed"), QStringLiteral("7"), QStringLiteral("--date"),
+                     QStringLiteral("2026-03-18"), QStringLiteral("--ini"), dir.filePath(QStringLiteral("TI.ini"))};
+    if (servidor == u"PG") {
+        const QString base = QStringLiteral("motor_%1_%2").arg(QCoreApplication::applicationPid()).arg(++contador);
+        args << QStringLiteral("--pg")
+             << qEnvironmentVariable("LIVRANO_PG_HOST") + u':' + qEnvironmentVariable("LIVRANO_PG_PORT") + u'/' + base
+             << QStringLiteral("--user") << qEnvironmentVariable("LIVRANO_PG_USER", QStringLiteral("postgres"));
+    } else {
+        args << QStringLiteral("--fb") << dir.filePath(QStringLiteral("demo.fdb"));
+    }
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(QStringLiteral(LIVRANO_CLI), args);
+    if (!p.waitForFinished(240000) || p.exitCode() != 0) {
+        ADD_FAILURE() << "demo-db failed: " << p.readAll().toStdString();
+        return false;
+    }
+    QString erro;
+    if (!ConectaBanco(db, &erro, dir.filePath(QStringLiteral("TI.ini")))) {
+        ADD_FAILURE() << erro.toStdString();
+        return false;
+    }
+    return true;
+}
+
+// The settings of the tests: February 2026 (the month before the reference day), output in dir/SPED.
+ConfiguracaoGeracao configuracao(const QTemporaryDir &dir)
+{
+    QDir(dir.path()).mkpath(QStringLiteral("SPED"));
+    ConfiguracaoGeracao cfg = ConfiguracaoGeracao::padrao(QDate(2026, 3, 18));
+    cfg.CbEmpresa = QStringLiteral("0001 - DEMO");
+    cfg.EdtArq = cfg.nomeArquivoPadrao();
+    cfg.EdtLocal = dir.filePath(QStringLiteral("SPED"));
+    return cfg;
+}
+
 class MotorGeracaoTest : public ::testing::TestWithParam<QString>
 {
 protected:
     void SetUp() override
     {
-        if (!QCoreApplication::instance()) {
-            static int argc = 1;
-            static char arg0[] = "motorgeracao_test";
-            static char *argv[] = {arg0, nullptr};
-            new QCoreApplication(argc, argv);
-        }
-        ASSERT_TRUE(dir.isValid());
-        QStringList args{QStringLiteral("demo-db"), QStringLiteral("--seed"), QStringLiteral("7"), QStringLiteral("--date"),
-                         QStringLiteral("2026-03-18"), QStringLiteral("--ini"), dir.filePath(QStringLiteral("TI.ini"))};
-        if (GetParam() == u"PG") {
-            const QString host = qEnvironmentVariable("LIVRANO_PG_HOST");
-            if (host.isEmpty())
-                GTEST_SKIP() << "no PostgreSQL server: run the tests through scripts/test.sh";
-            base = QStringLiteral("motor_%1_%2").arg(QCoreApplication::applicationPid()).arg(++contador);
-            args << QStringLiteral("--pg") << host + u':' + qEnvironmentVariable("LIVRANO_PG_PORT") + u'/' + base
-                 << QStringLiteral("--user") << qEnvironmentVariable("LIVRANO_PG_USER", QStringLiteral("postgres"));
-        } else {
-            args << QStringLiteral("--fb") << dir.filePath(QStringLiteral("demo.fdb"));
-        }
-        QProcess p;
-        p.setProcessChannelMode(QProcess::MergedChannels);
-        p.start(QStringLiteral(LIVRANO_CLI), args);
-        ASSERT_TRUE(p.waitForFinished(240000));
-        ASSERT_EQ(p.exitCode(), 0) << p.readAll().toStdString();
-        QString erro;
-        ASSERT_TRUE(ConectaBanco(db, &erro, dir.filePath(QStringLiteral("TI.ini")))) << erro.toStdString();
+        if (GetParam() == u"PG" && qEnvironmentVariable("LIVRANO_PG_HOST").isEmpty())
+            GTEST_SKIP() << "no PostgreSQL server: run the tests through scripts/test.sh";
+        ASSERT_TRUE(criaBaseDemo(GetParam(), dir, db));
         local.CarregaArqLocal(db);
         local.setEmpresa(QStringLiteral("0001 - DEMO"));
-        QDir(dir.path()).mkpath(QStringLiteral("SPED"));
-        cfg = ConfiguracaoGeracao::padrao(QDate(2026, 3, 18));
-        cfg.CbEmpresa = QStringLiteral("0001 - DEMO");
-        cfg.EdtArq = cfg.nomeArquivoPadrao();
-        cfg.EdtLocal = dir.filePath(QStringLiteral("SPED"));
+        cfg = configuracao(dir);
     }
 
     QString logs() const { return dir.filePath(QStringLiteral("Logs")); }
@@ -81,8 +101,6 @@ protected:
     TTIDatabase db;
     ArqLocal local;
     ConfiguracaoGeracao cfg;
-    QString base;
-    static inline int contador = 0;
 };
 
 TEST_P(MotorGeracaoTest, WritesACheckedFileWithTheCompanyHeader)
@@ -185,6 +203,80 @@ TEST_P(MotorGeracaoTest, SeveralRunsInOneProcessStartClean)
     QFile f(r2.arquivo);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), primeiro);
+}
+
+TEST_P(MotorGeracaoTest, HeaderLinesForEachKindOfCompany)
+{
+    auto valor = [this](const QString &sql) {
+        TTIQuery q(&db);
+        q.SQL = QStringList{sql};
+        q.Open();
+        return q.eof() ? QString() : q.field(0).asString();
+    };
+    const QString nome = valor(u"SELECT EMP_NOME FROM EMPRESA WHERE EMP_PAT = '0001'"_qs);
+    const QString uf = valor(u"SELECT EMP_ESTADO FROM EMPRESA WHERE EMP_PAT = '0001'"_qs);
+    const QString mun = valor(u"SELECT C.COD_CID FROM EMPRESA E JOIN CADCEP0001 C ON (E.EMP_CEP = C.CEP) WHERE E.EMP_PAT = '0001'"_qs);
+    ASSERT_FALSE(nome.isEmpty());
+
+    struct Caso { const char *doc, *ie; int atividade, ano; const char *cnpj, *cpf, *ieEscrita, *versao; };
+    const Caso casos[] = {
+        {"11.222.333/0001-81", "110.042.490.114", 1, 2024, "11222333000181", "", "110042490114", "018"},
+        {"11222333000181", "110042490114", 1, 2024, "11222333000181", "", "110042490114", "018"},   // no punctuation: still a CNPJ
+        {"529.982.247-25", "Isento", 1, 2024, "", "52998224725", "", "018"},
+        {"11.222.333/0001-81", "ISENTO", 0, 2021, "11222333000181", "", "", "015"},
+    };
+    for (const Caso &c : casos) {
+        TTIQuery upd(&db);
+        upd.SQL = QStringList{u"UPDATE EMPRESA SET EMP_CNPJ = :DOC, EMP_INSCRICAO = :IE WHERE EMP_PAT = '0001'"_qs};
+        upd.ParamByName(u"DOC"_qs) = QString::fromLatin1(c.doc);
+        upd.ParamByName(u"IE"_qs) = QString::fromLatin1(c.ie);
+        upd.ExecSQL();
+        db.transaction().CommitRetaining();
+
+        ConfiguracaoGeracao so0 = cfg;
+        so0.CbC100 = so0.CbC400 = so0.CbC500 = so0.CbD100 = so0.CbD500 = false;
+        so0.dtEntIni = QDate(c.ano, 6, 1);
+        so0.dtEntFim = QDate(c.ano, 6, 30);
+        so0.CbAtividade = c.atividade;
+        so0.cbCla_Industrial = u"05 - Equiparado a industrial - Por opção"_qs;
+        MotorGeracao motor(db, local, logs());
+        const QStringList l = linhas(motor.Gera(so0).arquivo);
+        ASSERT_GE(l.size(), 4);
+        EXPECT_EQ(l[0], QStringLiteral("|0000|%1|0|0106%2|3006%2|%3|%4|%5|%6|%7|%8|||A|%9|")
+                            .arg(QString::fromLatin1(c.versao), QString::number(c.ano), nome, QString::fromLatin1(c.cnpj),
+                                 QString::fromLatin1(c.cpf), uf, QString::fromLatin1(c.ieEscrita), mun)
+                            .arg(c.atividade))
+            << c.doc;
+        EXPECT_EQ(l[1], u"|0001|0|");
+        if (c.atividade == 0) {
+            EXPECT_EQ(l[2], u"|0002|05|");
+        } else {
+            EXPECT_TRUE(l[2].startsWith(u"|0005|"_qs)) << l[2].toStdString();
+        }
+        EXPECT_EQ(l.filter(QRegularExpression(u"^\\|0100\\|"_qs)).size(), 1);
+    }
+}
+
+TEST(MotorGeracaoServidores, TheSameGenerationOnBothServersGivesTheSameBytes)
+{
+    if (qEnvironmentVariable("LIVRANO_PG_HOST").isEmpty())
+        GTEST_SKIP() << "no PostgreSQL server: run the tests through scripts/test.sh";
+    QMap<QString, QByteArray> arquivos;
+    for (const QString &servidor : {u"FB"_qs, u"PG"_qs}) {
+        QTemporaryDir dir;
+        TTIDatabase db;
+        ASSERT_TRUE(criaBaseDemo(servidor, dir, db));
+        ArqLocal local;
+        local.CarregaArqLocal(db);
+        local.setEmpresa(u"0001"_qs);
+        ConfiguracaoGeracao cfg = configuracao(dir);
+        MotorGeracao motor(db, local, dir.filePath(u"Logs"_qs));
+        QFile f(motor.Gera(cfg).arquivo);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        arquivos[servidor] = f.readAll();
+    }
+    EXPECT_FALSE(arquivos[u"FB"_qs].isEmpty());
+    EXPECT_EQ(arquivos[u"FB"_qs], arquivos[u"PG"_qs]);
 }
 
 TEST(MotorGeracaoRotinas, Locate2AndPunctuation)
