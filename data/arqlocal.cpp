@@ -1,4 +1,5 @@
 // The ARQLOCAL table-name map and the per-company table names.
+// Names read from ARQLOCAL are checked before they can reach SQL.
 #include "arqlocal.h"
 
 #include "dberro.h"

@@ -1,4 +1,5 @@
 // Connection set-up from the INI file.
+// Reads the section "Banco", sets the connection's properties by driver and opens it.
 #include "conectabanco.h"
 
 #include "dberro.h"

@@ -1,4 +1,5 @@
 // Parser and evaluator of the work tables' filter expressions.
+// A small recursive-descent parser; literals are converted to the column types once.
 #include "filtrotabela.h"
 
 #include "dberro.h"

@@ -1,4 +1,5 @@
 // Reading one section of an INI file as the Windows profile routines do.
+// Values are taken raw, as GetPrivateProfileString gives them.
 #include "inifile.h"
 
 #include "efd/cp1252.h"

@@ -1,4 +1,5 @@
 // Watchdog thread for the command time limit.
+// The cancel runs under the same lock that ends the watch, so it never reaches a later call.
 #include "limitedetempo.h"
 
 #include <chrono>

@@ -1,4 +1,5 @@
 // Named to positional parameters.
+// A single pass over the text that knows quotes and comments.
 #include "parametrossql.h"
 
 namespace {

@@ -1,4 +1,5 @@
 // The daily failure log of the data components.
+// Windows-1252 text, CR LF line ends; a write failure is reported, never raised.
 #include "registralog.h"
 
 #include "efd/cp1252.h"

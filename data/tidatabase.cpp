@@ -1,4 +1,5 @@
 // The connection component over a Qt SQL connection.
+// Each object owns one named Qt connection and the behaviour of its server.
 #include "tidatabase.h"
 
 #include "dberro.h"

@@ -1,4 +1,5 @@
 // Typed, locale-independent reading of one column value.
+// Null reads as empty or zero; a value that is not what was asked for raises EDatabaseError.
 #include "tifield.h"
 
 #include "dberro.h"

@@ -1,5 +1,5 @@
 // One column value of a query row or a work-table row, read as the caller needs it; conversions are
-// exact (NUMERIC arrives as decimal text) and never depend on the process's locale.
+// exact (NUMERIC arrives as Amount or decimal text) and never depend on the process's locale.
 #pragma once
 
 #include "efd/amount.h"

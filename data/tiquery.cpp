@@ -1,4 +1,5 @@
 // The query component.
+// Reads forward only; a streamed result is fetched into memory when its connection is needed.
 #include "tiquery.h"
 
 #include "dberro.h"

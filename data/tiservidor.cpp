@@ -1,4 +1,5 @@
 // Per-server behaviour: Firebird, Oracle and PostgreSQL.
+// Firebird limits commands with a watchdog, PostgreSQL with its own statement_timeout.
 #include "tiservidor.h"
 
 #include "dberro.h"

@@ -1,4 +1,5 @@
 // The connection's transaction over the Qt connection's transaction calls.
+// The retaining forms end the transaction and start the next one at once.
 #include "titransaction.h"
 
 #include "dberro.h"

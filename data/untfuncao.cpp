@@ -1,4 +1,5 @@
 // Lookup helpers: BuscaEmpParam, BuscaCampo, MontaWhere, Aspas, DiaUtil.
+// Identifiers are checked and values bound, so nothing from outside is spliced into SQL.
 #include "untfuncao.h"
 
 #include "arqlocal.h"

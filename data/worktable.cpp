@@ -1,4 +1,5 @@
 // The in-memory work table.
+// Rows live in shared data that every cursor sees; indexes and filters follow each post.
 #include "worktable.h"
 
 #include "dberro.h"

@@ -1,4 +1,5 @@
 // Per-server test fixture: a fresh Firebird file (created with isql-fb) or PostgreSQL database per test.
+// PostgreSQL cases need LIVRANO_PG_HOST/LIVRANO_PG_PORT (set by scripts/test.sh); without them they skip.
 #include "servidorteste.h"
 
 #include "data/conectabanco.h"

@@ -16,7 +16,7 @@ TEST(UntFuncaoTest, AspasDobraAsAspasInternas)
         EXPECT_EQ(Aspas(QString::fromUtf8(valor)), QString::fromUtf8(esperado)) << valor;
 }
 
-TEST(UntFuncaoTest, MontaWhereComoEspecificado)
+TEST(UntFuncaoTest, MontaWhereEspacadoComoOsChamadoresEsperam)
 {
     EXPECT_EQ(MontaWhere(QStringLiteral("A;B"), QStringLiteral("'1';'2'")), QStringLiteral(" 1=1  and A like '1' and B like '2'"));
     EXPECT_EQ(MontaWhere(QStringLiteral("CNPJ"), QStringLiteral(":P0")), QStringLiteral(" 1=1  and CNPJ like :P0"));
