@@ -46,36 +46,36 @@ QString confereValor(const Coluna &coluna, const Valor &valor)
     const TipoColuna &tipo = coluna.tipo;
     switch (valor.tipo()) {
     case Valor::Nulo:
-        return coluna.obrigatoria ? QStringLiteral("NULL in a key column") : QString();
+        return coluna.obrigatoria ? QStringLiteral("NULL numa coluna da chave") : QString();
     case Valor::Texto:
         if (tipo.base != TipoColuna::Texto)
-            return QStringLiteral("text for a column of another type");
+            return QStringLiteral("texto para coluna de outro tipo");
         // Bytes bound the characters from above: count only when the bytes exceed the size.
         if (valor.texto().size() > tipo.tamanho
             && QString::fromUtf8(valor.texto()).size() > tipo.tamanho)
-            return QStringLiteral("text longer than %1 characters").arg(tipo.tamanho);
+            return QStringLiteral("texto com mais de %1 caracteres").arg(tipo.tamanho);
         return {};
     case Valor::Inteiro:
         if (tipo.base == TipoColuna::Inteiro)
             return valor.inteiro() >= -2147483648LL && valor.inteiro() <= 2147483647LL
-                ? QString() : QStringLiteral("integer out of range");
+                ? QString() : QStringLiteral("inteiro fora da faixa");
         if (tipo.base != TipoColuna::Numerico)
-            return QStringLiteral("integer for a column of another type");
+            return QStringLiteral("inteiro para coluna de outro tipo");
         return {};
     case Valor::Numero: {
         if (tipo.base != TipoColuna::Numerico)
-            return QStringLiteral("decimal for a column of another type");
+            return QStringLiteral("decimal para coluna de outro tipo");
         if (valor.escala() > tipo.escala)
-            return QStringLiteral("%1 decimals for a column of %2").arg(valor.escala()).arg(tipo.escala);
+            return QStringLiteral("%1 decimais para coluna de %2").arg(valor.escala()).arg(tipo.escala);
         qint64 limite = 1;
         for (int i = 0; i < tipo.precisao - tipo.escala + valor.escala() && i < 18; ++i)
             limite *= 10;
         if (valor.inteiro() >= limite || valor.inteiro() <= -limite)
-            return QStringLiteral("decimal out of the column's precision");
+            return QStringLiteral("decimal além da precisão da coluna");
         return {};
     }
     case Valor::Data:
-        return tipo.base == TipoColuna::Data ? QString() : QStringLiteral("date for a column of another type");
+        return tipo.base == TipoColuna::Data ? QString() : QStringLiteral("data para coluna de outro tipo");
     }
     return {};
 }

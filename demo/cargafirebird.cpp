@@ -99,7 +99,7 @@ struct CargaFirebird::Dados
         isc_dsql_describe_bind(status, &ins.stmt, kDialeto, da);
         confere(status, QStringLiteral("Firebird: parâmetros de %1").arg(t.nomeFisico));
         if (da->sqld != n)
-            throw std::runtime_error("Firebird: parameter count differs from the column count");
+            throw std::runtime_error("Firebird: número de parâmetros diferente do de colunas.");
         ins.numeros.assign(std::size_t(n), 0);
         ins.nulos.assign(std::size_t(n), 0);
         for (short i = 0; i < n; ++i) {

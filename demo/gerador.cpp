@@ -14,12 +14,6 @@ namespace {
 constexpr int kNotasSaidaPorMes = 40;
 constexpr int kNotasEntradaPorMes = 12;
 
-const char kNomeEmpresa[] = "Comércio de Utilidades Exemplo Ltda";
-const char kIeEmpresa[] = "110042490114";
-const char kCepEmpresa[] = "01310100";
-const int kMunicipioEmpresa = 3550308;   // São Paulo
-const char kCodigoEmpresa[] = "00001";   // the company's own participant
-const char kCodigoContador[] = "00002";
 
 } // namespace
 
@@ -30,11 +24,6 @@ qint64 arredonda(qint64 numerador, qint64 denominador)
     const qint64 d = denominador < 0 ? -denominador : denominador;
     const qint64 q = (n + d / 2) / d;
     return negativo ? -q : q;
-}
-
-QByteArray GeradorDemo::cnpjEmpresa()
-{
-    return QByteArrayLiteral("11222333000181");
 }
 
 GeradorDemo::GeradorDemo(const OpcoesGerador &opcoes) : m_opcoes(opcoes)
@@ -74,19 +63,19 @@ void GeradorDemo::geraEmpresa(Carga &carga)
     namespace E = col::EMPRESA;
     Linha &l = carga.linha(tab::EMPRESA);
     l[E::EMP_PAT] = empresaDemo();
-    l[E::EMP_NOME] = kNomeEmpresa;
+    l[E::EMP_NOME] = Empresa::nome;
     l[E::EMP_IMP_ESP] = "N";
     l[E::EMP_SERIENF] = "1";
     l[E::EMP_TIPONF] = "55";
     l[E::EMP_CNPJ] = formataCnpj(cnpjEmpresa());
     l[E::EMP_CONTRIBUINTE] = "S";
-    l[E::EMP_ENDERECO] = "Avenida Paulista";
-    l[E::EMP_NUMERO] = "1000";
-    l[E::EMP_BAIRRO] = "Bela Vista";
-    l[E::EMP_TELEFONE] = "(11) 3333-4444";
-    l[E::EMP_EMAIL] = "fiscal@exemplo.com.br";
-    l[E::EMP_CEP] = kCepEmpresa;
-    l[E::EMP_INSCRICAO] = formataIe(kIeEmpresa, "SP");
+    l[E::EMP_ENDERECO] = Empresa::logradouro;
+    l[E::EMP_NUMERO] = Empresa::numero;
+    l[E::EMP_BAIRRO] = Empresa::bairro;
+    l[E::EMP_TELEFONE] = Empresa::telefone;
+    l[E::EMP_EMAIL] = Empresa::email;
+    l[E::EMP_CEP] = Empresa::cep;
+    l[E::EMP_INSCRICAO] = formataIe(Empresa::ie, Empresa::uf);
     l[E::EMP_ESTADO] = ufEmpresa();
     carga.grava(l);
 }
@@ -106,7 +95,7 @@ void GeradorDemo::geraUsuariosEParametros(Carga &carga)
     const struct { const char *tipo; int codigo; const char *valor; } parametros[] = {
         {"COM", 30, "N"},                 // conversion factor from the unit table
         {"FAT", 60, "S"},                 // stock movement follows the invoice
-        {"FAT", 270, kCodigoContador},    // the accountant's participant code
+        {"FAT", 270, Empresa::contador},    // the accountant's participant code
         {"FIN", 40, "N"},                 // accounts per title are looked up
         {"PRO", 200, "C"},                // production module
     };
@@ -121,7 +110,7 @@ void GeradorDemo::geraUsuariosEParametros(Carga &carga)
 
     Linha &s = carga.linha(tab::SPED_CONFIG);
     s[col::SPED_CONFIG::EMPRESA] = empresaDemo();
-    s[col::SPED_CONFIG::CONTADOR] = kCodigoContador;
+    s[col::SPED_CONFIG::CONTADOR] = Empresa::contador;
     s[col::SPED_CONFIG::IND_PROCESSO] = "9";
     s[col::SPED_CONFIG::PROCESSO] = "";
     carga.grava(s);

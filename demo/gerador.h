@@ -49,9 +49,25 @@ public:
     };
     const QList<Mes> &meses() const { return m_meses; }
 
-    // The company's fixed identity.
-    static QByteArray cnpjEmpresa();        // digits
-    static constexpr const char *ufEmpresa() { return "SP"; }
+    // The company's fixed identity: the demonstration company's (demoregistros).
+    struct Empresa
+    {
+        static constexpr const char *nome = "Comércio de Utilidades Exemplo Ltda";
+        static constexpr const char *cnpj = "11222333000181";
+        static constexpr const char *ie = "110042490114";
+        static constexpr const char *uf = "SP";
+        static constexpr int municipio = 3550308;          // São Paulo
+        static constexpr const char *cep = "01310100";
+        static constexpr const char *logradouro = "Avenida Paulista";
+        static constexpr const char *numero = "1000";
+        static constexpr const char *bairro = "Bela Vista";
+        static constexpr const char *telefone = "(11) 3333-4444";
+        static constexpr const char *email = "fiscal@exemplo.com.br";
+        static constexpr const char *participante = "00001"; // its own ENTIDADE code
+        static constexpr const char *contador = "00002";     // the accountant's ENTIDADE code
+    };
+    static QByteArray cnpjEmpresa() { return Empresa::cnpj; }
+    static constexpr const char *ufEmpresa() { return Empresa::uf; }
 
 private:
     struct Participante

@@ -101,22 +101,21 @@ void GeradorDemo::geraParticipantes(Carga &carga)
 
     // The company as a participant: same tax number as EMPRESA, so the lookup by CNPJ finds it.
     {
-        const QByteArray cep("01310100");
+        const QByteArray cep(Empresa::cep);
         m_ceps.insert(cep);
         Linha &c = carga.linha(tab::CADCEP);
         c[col::CADCEP::CEP] = cep;
-        c[col::CADCEP::COD_CID] = "3550308";
-        c[col::CADCEP::LOGR_CEP] = "Avenida Paulista";
+        c[col::CADCEP::COD_CID] = QByteArray::number(Empresa::municipio);
+        c[col::CADCEP::LOGR_CEP] = Empresa::logradouro;
         carga.grava(c);
-        grava("00001", "Comércio de Utilidades Exemplo Ltda", true, cnpjEmpresa(),
-              formataIe("110042490114", "SP"), cep, "Avenida Paulista", "1000", {}, "Bela Vista",
-              "(11) 3333-4444", "fiscal@exemplo.com.br");
+        grava(Empresa::participante, Empresa::nome, true, cnpjEmpresa(), formataIe(Empresa::ie, Empresa::uf), cep,
+              Empresa::logradouro, Empresa::numero, {}, Empresa::bairro, Empresa::telefone, Empresa::email);
     }
     // The accountant: a person with a CRC registration.
     {
         const QByteArray logradouro("Rua Augusta");
-        const QByteArray cep = registraCep(carga, rnd, 1300, 1499, 3550308, logradouro);
-        grava("00002", "Maria da Silva Contabilidade", false, "52998224725", "1SP123456/O-5", cep, logradouro,
+        const QByteArray cep = registraCep(carga, rnd, 1300, 1499, Empresa::municipio, logradouro);
+        grava(Empresa::contador, "Maria da Silva Contabilidade", false, "52998224725", "1SP123456/O-5", cep, logradouro,
               "200", "Sala 41", "Consolação", "(11) 3222-1100", "maria@silvacontabil.com.br");
     }
 
@@ -129,7 +128,7 @@ void GeradorDemo::geraParticipantes(Carga &carga)
         p.aliquotaInterna = aliquotaDe(p.uf);
         p.juridica = fornecedor || rnd.chance(70);
         const QList<int> &municipios = municipiosDe.value(p.uf);
-        const int codMun = doEstado && rnd.chance(50) ? 3550308 : municipios.at(rnd.entre(0, municipios.size() - 1));
+        const int codMun = doEstado && rnd.chance(50) ? Empresa::municipio : municipios.at(rnd.entre(0, municipios.size() - 1));
         const QByteArray logradouro = rnd.escolhe(logradouros());
         p.cep = registraCep(carga, rnd, e.cepMinimo, e.cepMaximo, codMun, logradouro);
         const QByteArray sobrenome = rnd.escolhe(sobrenomes());

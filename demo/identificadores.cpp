@@ -89,7 +89,7 @@ QByteArray geraIe(Aleatorio &rnd, const char *uf)
             leiaute = &l;
     }
     if (!leiaute)
-        throw std::runtime_error(std::string("no registration layout for ") + uf);
+        throw std::runtime_error(std::string("Sem leiaute de inscrição estadual para ") + uf);
     const QString ufTexto = QString::fromLatin1(uf);
     const int prefixo = int(std::strlen(leiaute->prefixo));
     for (;;) {
