@@ -29,6 +29,13 @@ Leiaute::Leiaute()
         Registro &r = m_registros[i];
         r.dados = &d;
         r.indice = i;
+        const QByteArrayView codigo(d.codigo, 4);
+        if (codigo == "9900")
+            r.total = Registro::Total9900;
+        else if (codigo == "9999")
+            r.total = Registro::Total9999;
+        else if (d.nivel == 1 && codigo.endsWith("990"))
+            r.total = Registro::Fechamento;
         m_porCodigo.insert(chave(QByteArrayView(d.codigo, 4)), i);
         for (int v = kPrimeiraVersao; v <= kUltimaVersao; ++v) {
             const int quantos = d.campos[v - kPrimeiraVersao];

@@ -14,7 +14,11 @@ class Leiaute
 public:
     struct Registro
     {
+        // The count the register's line states, checked against the file.
+        enum Total { Nenhum, Total9900, Total9999, Fechamento /* X990 */ };
+
         const leiaute::RegistroDados *dados = nullptr;
+        Total total = Nenhum;
         int indice = 0;   // position in the layout's order
         int pai = -1;     // index of the parent register; -1 for 0000 and 9999
         // The fields of each version, in line order; empty when the register is not in that version.

@@ -17,7 +17,9 @@ void LeitorLinhas::abre()
 void LeitorLinhas::le()
 {
     // Keep the unfinished line at the front; grow when it fills the whole buffer.
-    if (m_inicio > 0) {
+    if (m_inicio == m_fim) {
+        m_inicio = m_fim = 0;   // nothing to keep: the bytes of the line returned last stay as they are
+    } else if (m_inicio > 0) {
         std::memmove(m_buffer.data(), m_buffer.constData() + m_inicio, std::size_t(m_fim - m_inicio));
         m_fim -= m_inicio;
         m_inicio = 0;

@@ -14,8 +14,8 @@ public:
 
     // Opens the file; throws FalhaConferencia when it cannot be opened.
     void abre();
-    // The next line, valid until the next call; false at the end of the file. Throws FalhaConferencia
-    // when reading fails.
+    // The next line, valid until the next call (the last line stays valid when the call after it
+    // returns false); false at the end of the file. Throws FalhaConferencia when reading fails.
     bool proxima(QByteArrayView &linha);
     qint64 numero() const { return m_numero; }
 

@@ -1,7 +1,12 @@
 // The fields of an EFD line.
 #include "linhaefd.h"
 
+#include <QtAlgorithms>
 #include <cstring>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 QByteArrayView CampoDaLinha(QByteArrayView linha, int k)
 {
@@ -24,33 +29,21 @@ void LinhaEfd::define(QByteArrayView linha)
     m_linha = linha;
     m_delimitadores.clear();
     const char *const inicio = linha.data();
-    const char *p = inicio;
-    const char *const fim = inicio + linha.size();
-    while (p < fim) {
-        const void *d = std::memchr(p, '|', std::size_t(fim - p));
-        if (!d)
-            break;
-        p = static_cast<const char *>(d);
-        m_delimitadores.append(p - inicio);
-        ++p;
+    const qsizetype tamanho = linha.size();
+    qsizetype i = 0;
+#ifdef __SSE2__
+    // Sixteen bytes at a time: the fields are short, so one search per field would cost more.
+    const __m128i barra = _mm_set1_epi8('|');
+    for (; i + 16 <= tamanho; i += 16) {
+        const __m128i bloco = _mm_loadu_si128(reinterpret_cast<const __m128i *>(inicio + i));
+        unsigned mascara = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(bloco, barra)));
+        while (mascara) {
+            m_delimitadores.push_back(i + qCountTrailingZeroBits(mascara));
+            mascara &= mascara - 1;
+        }
     }
-}
-
-QByteArrayView LinhaEfd::campo(int k) const
-{
-    if (k < 1 || k > m_delimitadores.size())
-        return {};
-    const qsizetype inicio = m_delimitadores[k - 1] + 1;
-    const qsizetype fim = k < m_delimitadores.size() ? m_delimitadores[k] : m_linha.size();
-    return m_linha.sliced(inicio, fim - inicio);
-}
-
-QByteArrayView apara(QByteArrayView valor)
-{
-    qsizetype ini = 0, fim = valor.size();
-    while (ini < fim && static_cast<unsigned char>(valor[ini]) <= ' ')
-        ++ini;
-    while (fim > ini && static_cast<unsigned char>(valor[fim - 1]) <= ' ')
-        --fim;
-    return valor.sliced(ini, fim - ini);
+#endif
+    for (; i < tamanho; ++i)
+        if (inicio[i] == '|')
+            m_delimitadores.push_back(i);
 }

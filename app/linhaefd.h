@@ -3,7 +3,7 @@
 #pragma once
 
 #include <QByteArrayView>
-#include <QVarLengthArray>
+#include <vector>
 
 // Field k of one line, found by scanning it.
 QByteArrayView CampoDaLinha(QByteArrayView linha, int k);
@@ -15,14 +15,44 @@ public:
     void define(QByteArrayView linha);
 
     QByteArrayView texto() const { return m_linha; }
-    QByteArrayView campo(int k) const;
+    QByteArrayView campo(int k) const
+    {
+        const qsizetype n = qsizetype(m_delimitadores.size());
+        if (k < 1 || k > n)
+            return {};
+        const qsizetype inicio = m_delimitadores[std::size_t(k - 1)] + 1;
+        const qsizetype fim = k < n ? m_delimitadores[std::size_t(k)] : m_linha.size();
+        return QByteArrayView(m_linha.data() + inicio, fim - inicio);
+    }
     // Number of "|" in the line.
     int delimitadores() const { return int(m_delimitadores.size()); }
 
 private:
     QByteArrayView m_linha;
-    QVarLengthArray<qsizetype, 64> m_delimitadores;
+    std::vector<qsizetype> m_delimitadores;   // positions of the "|"
 };
 
+// A register code as one number, for quick comparisons: texts of up to seven bytes map one to one
+// (their length in the top byte); every longer text gives kCodigoLongo.
+inline constexpr quint64 kCodigoLongo = ~quint64(0);
+inline quint64 chaveDoCodigo(QByteArrayView codigo)
+{
+    if (codigo.size() > 7)
+        return kCodigoLongo;
+    quint64 k = quint64(codigo.size()) << 56;
+    for (qsizetype i = 0; i < codigo.size(); ++i)
+        k |= quint64(static_cast<unsigned char>(codigo[i])) << (8 * i);
+    return k;
+}
+
 // The value without blanks and control characters at either end.
-QByteArrayView apara(QByteArrayView valor);
+inline QByteArrayView apara(QByteArrayView valor)
+{
+    const char *ini = valor.data();
+    const char *fim = ini + valor.size();
+    while (ini < fim && static_cast<unsigned char>(*ini) <= ' ')
+        ++ini;
+    while (fim > ini && static_cast<unsigned char>(fim[-1]) <= ' ')
+        --fim;
+    return QByteArrayView(ini, fim - ini);
+}

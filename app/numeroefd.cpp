@@ -4,6 +4,21 @@
 NumeroLido LeNumero(QByteArrayView t)
 {
     NumeroLido n;
+    // The common case: digits only.
+    bool soDigitos = !t.isEmpty();
+    bool algum = false;
+    for (const char c : t) {
+        if (c < '0' || c > '9') {
+            soDigitos = false;
+            break;
+        }
+        algum = algum || c != '0';
+    }
+    if (soDigitos) {
+        n.valido = true;
+        n.zero = !algum;
+        return n;
+    }
     qsizetype i = 0;
     bool menos = false;
     if (i < t.size() && (t[i] == '-' || t[i] == '+'))

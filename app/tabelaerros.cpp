@@ -4,12 +4,21 @@
 #include "efd/cp1252.h"
 #include "listavalores.h"
 
+#include <cstring>
+
 namespace {
 
 // From this many entries on a list is searched through a hash set.
 constexpr qsizetype kListaLonga = 16;
 
 const QList<qsizetype> kNenhuma;
+
+quint32 chave4(QByteArrayView codigo)
+{
+    quint32 k = 0;
+    std::memcpy(&k, codigo.data(), 4);
+    return k;
+}
 
 } // namespace
 
@@ -28,6 +37,7 @@ void TabelaErros::clear()
 {
     m_regras.clear();
     m_porRegistro.clear();
+    m_porCodigo4.clear();
 }
 
 void TabelaErros::append(const RegraCampo &regraCampo)
@@ -48,12 +58,19 @@ void TabelaErros::append(const RegraCampo &regraCampo)
             regra.conjunto = QSet<QByteArray>(lista.cbegin(), lista.cend());
         }
     }
-    m_porRegistro[efd::toCp1252(regraCampo.NRREGISTRO)].append(m_regras.size());
+    const QByteArray codigo = efd::toCp1252(regraCampo.NRREGISTRO);
+    m_porRegistro[codigo].append(m_regras.size());
+    if (codigo.size() == 4)
+        m_porCodigo4[chave4(codigo)].append(m_regras.size());
     m_regras.append(std::move(regra));
 }
 
 const QList<qsizetype> &TabelaErros::regrasDoRegistro(QByteArrayView codigo) const
 {
+    if (codigo.size() == 4) {
+        const auto it = m_porCodigo4.constFind(chave4(codigo));
+        return it == m_porCodigo4.constEnd() ? kNenhuma : *it;
+    }
     const auto it = m_porRegistro.constFind(QByteArray::fromRawData(codigo.data(), codigo.size()));
     return it == m_porRegistro.constEnd() ? kNenhuma : *it;
 }

@@ -40,4 +40,5 @@ public:
 private:
     QList<Regra> m_regras;
     QHash<QByteArray, QList<qsizetype>> m_porRegistro;
+    QHash<quint32, QList<qsizetype>> m_porCodigo4;   // the same for the usual four-character codes
 };

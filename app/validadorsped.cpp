@@ -3,10 +3,14 @@
 
 #include "arquivoerros.h"
 #include "carregaregras.h"
+#include "falhaconferencia.h"
+#include "leitorlinhas.h"
 #include "validaestrutura.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <new>
+#include <vector>
 
 bool ValidadorSped::CarregaRegras(const QString &pastaSped, QString *erro)
 {
@@ -27,16 +31,63 @@ ValidadorSped::Resultado ValidadorSped::ValidaArquivo(const QString &arquivoEfd,
     r.arquivoEncontrado = true;
     ArquivoErros log(arqLog);
     const AoAchar grava = [&](const Ocorrencia &o) {
+        ++(o.origem == Ocorrencia::Regras ? r.ocorrenciasRegras : r.ocorrenciasEstrutura);
         log.GravaErro(o);
         if (aoAchar)
             aoAchar(o);
     };
-    const ResultadoConferencia regras = ValidaRegras(m_tabErros, arquivoEfd, grava);
-    const ResultadoConferencia estrutura = ValidaEstrutura(arquivoEfd, grava);
-    r.linhas = estrutura.linhas;
-    r.ocorrenciasRegras = regras.ocorrencias;
-    r.ocorrenciasEstrutura = estrutura.ocorrencias;
-    r.concluida = regras.concluida && estrutura.concluida;
+
+    // One reading serves both checks. The structural findings wait until the rules findings are
+    // written; when they grow too many, they are dropped and the structure is checked again afterwards.
+    std::vector<Ocorrencia> adiadas;
+    bool excesso = false;
+    const AoAchar adia = [&](const Ocorrencia &o) {
+        if (excesso)
+            return;
+        if (adiadas.size() >= kMaxAdiadas) {
+            excesso = true;
+            std::vector<Ocorrencia>().swap(adiadas);
+            return;
+        }
+        adiadas.push_back(o);
+    };
+    const bool comRegras = !m_tabErros.isEmpty();
+    ConferenciaRegras regras(m_tabErros, grava);
+    ConferenciaEstrutura estrutura(adia);
+    LeitorLinhas leitor(arquivoEfd);
+    QString falha;
+    try {
+        leitor.abre();
+        LinhaEfd linha;
+        QByteArrayView texto, ultima;
+        while (leitor.proxima(texto)) {
+            linha.define(texto);
+            if (comRegras)
+                regras.linha(linha, leitor.numero());
+            estrutura.linha(linha, leitor.numero());
+            ultima = texto;
+        }
+        estrutura.fim(ultima);
+    } catch (const FalhaConferencia &f) {
+        falha = f.motivo();
+    } catch (const std::bad_alloc &) {
+        falha = QStringLiteral("memória insuficiente na linha %1").arg(leitor.numero());
+    } catch (const std::exception &e) {
+        falha = QString::fromUtf8(e.what());
+    }
+    r.linhas = leitor.numero();
+    r.concluida = falha.isEmpty();
+    if (!r.concluida && comRegras)
+        grava(FalhaDaConferencia(Ocorrencia::Regras, leitor.numero(), falha));
+    if (excesso) {
+        const ResultadoConferencia segunda = ValidaEstrutura(arquivoEfd, grava);
+        r.concluida = r.concluida && segunda.concluida;
+    } else {
+        for (const Ocorrencia &o : adiadas)
+            grava(o);
+        if (!r.concluida)
+            grava(FalhaDaConferencia(Ocorrencia::Estrutura, leitor.numero(), falha));
+    }
     if (!log.fecha())
         r.erroArqLog = log.erro();
     return r;

@@ -31,12 +31,18 @@ public:
     // The same for a rules file given by its full name.
     bool CarregaRegrasDoArquivo(const QString &arquivo, QString *erro = nullptr);
 
-    // Checks the written file `arquivoEfd`: first against the rules (skipped when none are loaded), then
-    // against the layout of its version. Every finding is appended to `arqLog` (FArqLog; nothing is
-    // written when it is empty) and passed to `aoAchar` when given. The file is never changed.
+    // Checks the written file `arquivoEfd` against the rules (skipped when none are loaded) and against
+    // the layout of its version, in one reading. Every finding is appended to `arqLog` (FArqLog; nothing
+    // is written when it is empty) and passed to `aoAchar` when given, the rules findings first. A
+    // failure ends the checks with a finding that says so. The file is never changed; the call only
+    // reads the loaded rules, so several threads may check files with one validator.
     Resultado ValidaArquivo(const QString &arquivoEfd, const QString &arqLog, const AoAchar &aoAchar = {}) const;
 
     const TabelaErros &CDSTabErros() const { return m_tabErros; }
+
+    // Structural findings kept in memory while the rules findings are written; beyond this many the
+    // structure is checked in a second reading of the file.
+    static constexpr std::size_t kMaxAdiadas = 20000;
 
 private:
     TabelaErros m_tabErros;

@@ -10,8 +10,8 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <new>
-#include <string>
 #include <vector>
 
 namespace {
@@ -49,91 +49,46 @@ bool dataValida(QByteArrayView v)
     return ano >= 1 && QDate(ano, mes, dia).isValid();
 }
 
-class ConferenciaEstrutura
+// The usual sound values, told apart without the full check: a text within its size, or a whole
+// number of digits only in a field that is no date.
+inline bool campoSimplesCorreto(const CampoDados &c, QByteArrayView v)
 {
-public:
-    explicit ConferenciaEstrutura(const AoAchar &aoAchar)
-        : m_leiaute(Leiaute::instancia()), m_aoAchar(aoAchar), m_porRegistro(std::size_t(m_leiaute.numRegistros()), 0)
-    {
-        m_pilha.push_back({-1, -1});
-        m_porBloco.fill(0);
-    }
+    if (c.data)
+        return false;
+    const qsizetype n = v.size();
+    if (c.tipo == 'C')
+        return c.tamanho == 0 || (c.exato ? n == c.tamanho : n <= c.tamanho);
+    if (c.tipo != 'N')
+        return true;
+    for (const char ch : v)
+        if (ch < '0' || ch > '9')
+            return false;
+    return c.tamanho == 0 || (c.exato ? n == c.tamanho : n <= c.tamanho);
+}
 
-    void linha(QByteArrayView texto, qint64 numero);
-    void fim();
-    qint64 ocorrencias() const { return m_ocorrencias; }
+} // namespace
 
-private:
-    struct Entrada
-    {
-        int registro;      // -1 for the file itself
-        int ultimoFilho;   // layout index of the last child seen; -1 before any
-    };
-    struct Guardada
-    {
-        qint64 linha = 0;
-        QByteArray texto;
-        QByteArray codigo;
-        qint64 declarado = -1;   // the count the line states; -1 when it is no number
-    };
-    struct Total9900 : Guardada
-    {
-        QByteArray registro;   // REG_BLC
-    };
-    struct Fechamento : Guardada
-    {
-        QString campo;   // QTD_LIN_X
-    };
+ConferenciaEstrutura::ConferenciaEstrutura(const AoAchar &aoAchar)
+    : m_leiaute(Leiaute::instancia()), m_aoAchar(aoAchar), m_porRegistro(std::size_t(m_leiaute.numRegistros()), 0)
+{
+    m_pilha.push_back({-1, -1});
+    m_porBloco.fill(0);
+}
 
-    void achado(qint64 numero, QByteArrayView texto, QByteArrayView codigo, int nrCampo, const QString &idCampo,
-                const QString &mensagem, QByteArrayView valor);
-    void achado(const Guardada &g, int nrCampo, const QString &idCampo, const QString &mensagem, QByteArrayView valor)
-    {
-        achado(g.linha, g.texto, g.codigo, nrCampo, idCampo, mensagem, valor);
+int ConferenciaEstrutura::indice(QByteArrayView codigo)
+{
+    const quint64 chave = chaveDoCodigo(codigo);
+    if (chave != m_codigoAnterior || chave == kCodigoLongo) {
+        m_codigoAnterior = chave;
+        m_indiceAnterior = m_leiaute.indice(codigo);
     }
-    void hierarquia(const Leiaute::Registro &reg);
-    void ordem(Entrada &pai, const Leiaute::Registro &reg);
-    void totais(const Leiaute::Registro &reg);
-    qint64 quantos(QByteArrayView codigo) const;
-    Guardada guarda(qint64 declarado) const
-    {
-        return {m_numero, m_linha.texto().toByteArray(), m_codigo.toByteArray(), declarado};
-    }
-    int indice(QByteArrayView codigo)
-    {
-        if (codigo != m_codigoAnterior) {
-            m_codigoAnterior = codigo.toByteArray();
-            m_indiceAnterior = m_leiaute.indice(codigo);
-        }
-        return m_indiceAnterior;
-    }
+    return m_indiceAnterior;
+}
 
-    const Leiaute &m_leiaute;
-    const AoAchar &m_aoAchar;
-    qint64 m_ocorrencias = 0;
-    int m_versao = leiaute::kUltimaVersao;
-    // The version in force at the period's end (DT_FIN of 0000): 013 for 2019 ... ; 12 before 2019.
-    int m_versaoDoPeriodo = leiaute::kUltimaVersao;
-    std::vector<Entrada> m_pilha;
-    std::vector<qint64> m_porRegistro;
-    QHash<QByteArray, qint64> m_desconhecidos;
-    std::array<qint64, 256> m_porBloco;
-    std::vector<Total9900> m_totais9900;
-    std::vector<Fechamento> m_fechamentos;   // the X990 lines
-    Guardada m_9999;
-    QByteArray m_codigoAnterior;
-    int m_indiceAnterior = -1;
-    // The line being checked.
-    LinhaEfd m_linha;
-    QByteArrayView m_codigo;
-    qint64 m_numero = 0;
-    // The file's last line, for the findings about the whole file.
-    std::string m_ultimoTexto;
-    std::string m_ultimoCodigo;
-    // Findings of the whole file, reported at the end in line order.
-    std::vector<Ocorrencia> m_finais;
-    bool m_noFim = false;
-};
+ConferenciaEstrutura::Guardada ConferenciaEstrutura::guarda(qint64 declarado) const
+{
+    return {m_numero, m_linha->texto().toByteArray(), m_codigo.toByteArray(), declarado};
+}
 
 void ConferenciaEstrutura::achado(qint64 numero, QByteArrayView texto, QByteArrayView codigo, int nrCampo,
                                   const QString &idCampo, const QString &mensagem, QByteArrayView valor)
@@ -156,13 +111,12 @@ void ConferenciaEstrutura::achado(qint64 numero, QByteArrayView texto, QByteArra
         m_aoAchar(o);
 }
 
-void ConferenciaEstrutura::linha(QByteArrayView texto, qint64 numero)
+void ConferenciaEstrutura::linha(const LinhaEfd &linha, qint64 numero)
 {
     m_numero = numero;
-    m_ultimoTexto.assign(texto.data(), std::size_t(texto.size()));
-    m_linha.define(texto);
-    m_codigo = m_linha.campo(1);
-    m_ultimoCodigo.assign(m_codigo.data(), std::size_t(m_codigo.size()));
+    m_linha = &linha;
+    const QByteArrayView texto = linha.texto();
+    m_codigo = linha.campo(1);
     if (texto.isEmpty() || texto.front() != '|') {
         achado(numero, texto, {}, 0, QString(), kFormato, {});
         return;
@@ -181,15 +135,15 @@ void ConferenciaEstrutura::linha(QByteArrayView texto, qint64 numero)
     const Leiaute::Registro &reg = m_leiaute.registro(i);
     if (numero == 1) {
         if (m_codigo == "0000") {
-            const qint64 v = inteiro(m_linha.campo(2));
+            const qint64 v = inteiro(m_linha->campo(2));
             if (v > leiaute::kUltimaVersao)
                 achado(numero, texto, m_codigo, 2, QStringLiteral("COD_VER"),
                        QStringLiteral("Versão do leiaute desconhecida; o arquivo foi conferido pela versão %1")
                            .arg(versaoTexto(leiaute::kUltimaVersao)),
-                       m_linha.campo(2));
+                       m_linha->campo(2));
             else if (v >= 0)
                 m_versao = std::max<int>(int(v), leiaute::kPrimeiraVersao);
-            const QByteArrayView dtFin = m_linha.campo(5);
+            const QByteArrayView dtFin = m_linha->campo(5);
             if (dataValida(dtFin))
                 m_versaoDoPeriodo = std::clamp(int(inteiro(dtFin.sliced(4))) - 2006, leiaute::kPrimeiraVersao - 1, leiaute::kUltimaVersao);
         } else {
@@ -207,7 +161,7 @@ void ConferenciaEstrutura::linha(QByteArrayView texto, qint64 numero)
         return;
     }
     const QList<const CampoDados *> &campos = reg.camposDaVersao(m_versao);
-    const int nCampos = m_linha.delimitadores() - 1;
+    const int nCampos = m_linha->delimitadores() - 1;
     if (nCampos != campos.size()) {
         achado(numero, texto, m_codigo, 0, QString(),
                QStringLiteral("Quantidade de campos (%1) diferente da do leiaute %2 (%3)")
@@ -216,8 +170,8 @@ void ConferenciaEstrutura::linha(QByteArrayView texto, qint64 numero)
         return;
     }
     for (int k = 2; k <= nCampos; ++k) {
-        const QByteArrayView valor = m_linha.campo(k);
-        if (valor.isEmpty())
+        const QByteArrayView valor = m_linha->campo(k);
+        if (valor.isEmpty() || campoSimplesCorreto(*campos[k - 1], valor))
             continue;
         const QString mensagem = ConfereCampoLeiaute(*campos[k - 1], valor);
         if (!mensagem.isEmpty())
@@ -238,7 +192,7 @@ void ConferenciaEstrutura::hierarquia(const Leiaute::Registro &reg)
     while (p > 0 && m_pilha[std::size_t(p)].registro != reg.pai)
         --p;
     if (p == 0) {
-        achado(m_numero, m_linha.texto(), m_codigo, 1, QStringLiteral("REG"),
+        achado(m_numero, m_linha->texto(), m_codigo, 1, QStringLiteral("REG"),
                QStringLiteral("Registro fora da hierarquia: falta antes dele o registro pai %1")
                    .arg(QLatin1StringView(m_leiaute.registro(reg.pai).dados->codigo)),
                m_codigo);
@@ -259,7 +213,7 @@ void ConferenciaEstrutura::hierarquia(const Leiaute::Registro &reg)
 void ConferenciaEstrutura::ordem(Entrada &pai, const Leiaute::Registro &reg)
 {
     if (pai.ultimoFilho > reg.indice) {
-        achado(m_numero, m_linha.texto(), m_codigo, 1, QStringLiteral("REG"),
+        achado(m_numero, m_linha->texto(), m_codigo, 1, QStringLiteral("REG"),
                QStringLiteral("Registro fora da ordem do leiaute: deve vir antes do registro %1")
                    .arg(QLatin1StringView(m_leiaute.registro(pai.ultimoFilho).dados->codigo)),
                m_codigo);
@@ -267,7 +221,7 @@ void ConferenciaEstrutura::ordem(Entrada &pai, const Leiaute::Registro &reg)
         const QString onde = pai.registro < 0 ? QStringLiteral("no arquivo")
                                               : QStringLiteral("sob cada registro %1")
                                                     .arg(QLatin1StringView(m_leiaute.registro(pai.registro).dados->codigo));
-        achado(m_numero, m_linha.texto(), m_codigo, 1, QStringLiteral("REG"),
+        achado(m_numero, m_linha->texto(), m_codigo, 1, QStringLiteral("REG"),
                QStringLiteral("Registro repetido: o leiaute admite um só %1").arg(onde), m_codigo);
     }
     pai.ultimoFilho = std::max(pai.ultimoFilho, reg.indice);
@@ -275,17 +229,18 @@ void ConferenciaEstrutura::ordem(Entrada &pai, const Leiaute::Registro &reg)
 
 void ConferenciaEstrutura::totais(const Leiaute::Registro &reg)
 {
-    const QByteArrayView codigo = m_codigo;
-    if (codigo == "9900") {
+    if (reg.total == Leiaute::Registro::Nenhum)
+        return;
+    if (reg.total == Leiaute::Registro::Total9900) {
         Total9900 t;
-        static_cast<Guardada &>(t) = guarda(inteiro(m_linha.campo(3)));
-        t.registro = m_linha.campo(2).toByteArray();
+        static_cast<Guardada &>(t) = guarda(inteiro(m_linha->campo(3)));
+        t.registro = m_linha->campo(2).toByteArray();
         m_totais9900.push_back(std::move(t));
-    } else if (codigo == "9999") {
-        m_9999 = guarda(inteiro(m_linha.campo(2)));
-    } else if (reg.dados->nivel == 1 && codigo.endsWith("990")) {
+    } else if (reg.total == Leiaute::Registro::Total9999) {
+        m_9999 = guarda(inteiro(m_linha->campo(2)));
+    } else {
         Fechamento f;
-        static_cast<Guardada &>(f) = guarda(inteiro(m_linha.campo(2)));
+        static_cast<Guardada &>(f) = guarda(inteiro(m_linha->campo(2)));
         f.campo = QString::fromLatin1(reg.camposDaVersao(m_versao).at(1)->nome);
         m_fechamentos.push_back(std::move(f));
     }
@@ -299,15 +254,14 @@ qint64 ConferenciaEstrutura::quantos(QByteArrayView codigo) const
     return m_desconhecidos.value(codigo.toByteArray(), 0);
 }
 
-void ConferenciaEstrutura::fim()
+void ConferenciaEstrutura::fim(QByteArrayView textoUltima)
 {
     if (m_numero == 0) {
         achado(0, {}, {}, 0, QString(), QStringLiteral("Arquivo vazio"), {});
         return;
     }
     m_noFim = true;
-    Guardada ultima{m_numero, QByteArray(m_ultimoTexto.data(), qsizetype(m_ultimoTexto.size())),
-                    QByteArray(m_ultimoCodigo.data(), qsizetype(m_ultimoCodigo.size())), -1};
+    const Guardada ultima{m_numero, textoUltima.toByteArray(), CampoDaLinha(textoUltima, 1).toByteArray(), -1};
 
     QHash<QByteArray, qint64> totalizados;
     for (const Total9900 &t : m_totais9900) {
@@ -374,8 +328,6 @@ void ConferenciaEstrutura::fim()
     }
 }
 
-} // namespace
-
 QString ConfereCampoLeiaute(const CampoDados &c, QByteArrayView v)
 {
     if (v.isEmpty())
@@ -429,10 +381,14 @@ ResultadoConferencia ValidaEstrutura(const QString &arquivo, const AoAchar &aoAc
     LeitorLinhas leitor(arquivo);
     try {
         leitor.abre();
-        QByteArrayView texto;
-        while (leitor.proxima(texto))
-            conferencia.linha(texto, leitor.numero());
-        conferencia.fim();
+        QByteArrayView texto, ultima;
+        LinhaEfd linha;
+        while (leitor.proxima(texto)) {
+            linha.define(texto);
+            conferencia.linha(linha, leitor.numero());
+            ultima = texto;
+        }
+        conferencia.fim(ultima);
     } catch (const FalhaConferencia &f) {
         r.concluida = false;
         r.falha = f.motivo();
@@ -447,13 +403,8 @@ ResultadoConferencia ValidaEstrutura(const QString &arquivo, const AoAchar &aoAc
     r.ocorrencias = conferencia.ocorrencias();
     if (!r.concluida) {
         ++r.ocorrencias;
-        if (aoAchar) {
-            Ocorrencia o;
-            o.origem = Ocorrencia::Estrutura;
-            o.linha = leitor.numero();
-            o.mensagem = QStringLiteral("Conferência da estrutura interrompida: ") + r.falha;
-            aoAchar(o);
-        }
+        if (aoAchar)
+            aoAchar(FalhaDaConferencia(Ocorrencia::Estrutura, leitor.numero(), r.falha));
     }
     return r;
 }

@@ -7,6 +7,7 @@
 #include "numeroefd.h"
 
 #include <QFileInfo>
+#include <cstring>
 #include <new>
 
 namespace {
@@ -46,7 +47,9 @@ QString confereValor(const TabelaErros::Regra &regra, QByteArrayView valor)
     if (regra.tipo == 'N') {
         if (tamanho != 0 && valor.size() > tamanho)
             return QStringLiteral("Tamanho do campo maior que o permitido");
-        const NumeroLido n = LeNumero(valor);
+        // Only a text that starts with a minus can be negative; the number is read only when needed.
+        const bool sinal = valor.front() == '-';
+        const NumeroLido n = sinal || regra.maiorZero ? LeNumero(valor) : NumeroLido{};
         if (n.negativo)
             return QStringLiteral("Valor não pode ser negativo");
         if (regra.maiorZero) {
@@ -105,29 +108,49 @@ int ConfereLinha(const TabelaErros &tabela, const QList<qsizetype> &regras, cons
     return achados;
 }
 
+ConferenciaRegras::ConferenciaRegras(const TabelaErros &tabela, const AoAchar &aoAchar)
+    : m_tabela(tabela), m_aoAchar(aoAchar), m_regras(&tabela.regrasDoRegistro({}))
+{
+}
+
+const QList<qsizetype> &ConferenciaRegras::seleciona(QByteArrayView codigo)
+{
+    if (codigo.isEmpty())
+        return *m_regras;
+    const quint64 chave = chaveDoCodigo(codigo);
+    if (chave != m_selecionado || chave == kCodigoLongo) {
+        m_selecionado = chave;
+        m_regras = &m_tabela.regrasDoRegistro(codigo);
+    }
+    return *m_regras;
+}
+
+void ConferenciaRegras::linha(const LinhaEfd &linha, qint64 numero)
+{
+    const QList<qsizetype> &regras = seleciona(linha.campo(1));
+    if (!regras.isEmpty())
+        m_ocorrencias += ConfereLinha(m_tabela, regras, linha, numero, m_aoAchar);
+}
+
 ResultadoConferencia ValidaRegras(const TabelaErros &tabela, const QString &arquivo, const AoAchar &aoAchar)
 {
     ResultadoConferencia r;
     if (tabela.isEmpty() || !QFileInfo::exists(arquivo))
         return r;
     LeitorLinhas leitor(arquivo);
+    ConferenciaRegras conferencia(tabela, aoAchar);
     try {
         leitor.abre();
         LinhaEfd linha;
         QByteArrayView texto;
-        QByteArray selecionado;
-        const QList<qsizetype> *regras = &tabela.regrasDoRegistro({});
         while (leitor.proxima(texto)) {
-            const QByteArrayView codigo = CampoDaLinha(texto, 1);
-            // The rules are selected again only when the register code changes.
-            if (!codigo.isEmpty() && codigo != selecionado) {
-                selecionado = codigo.toByteArray();
-                regras = &tabela.regrasDoRegistro(codigo);
-            }
-            if (regras->isEmpty())
+            // The code of a well-formed line sits between its first two delimiters; a line is split
+            // only when its register has rules.
+            const bool normal = texto.size() >= 6 && texto[0] == '|' && texto[5] == '|' && !texto.sliced(1, 4).contains('|');
+            if (conferencia.seleciona(normal ? texto.sliced(1, 4) : CampoDaLinha(texto, 1)).isEmpty())
                 continue;
             linha.define(texto);
-            r.ocorrencias += ConfereLinha(tabela, *regras, linha, leitor.numero(), aoAchar);
+            conferencia.linha(linha, leitor.numero());
         }
     } catch (const FalhaConferencia &f) {
         r.concluida = false;
@@ -140,15 +163,21 @@ ResultadoConferencia ValidaRegras(const TabelaErros &tabela, const QString &arqu
         r.falha = QString::fromUtf8(e.what());
     }
     r.linhas = leitor.numero();
+    r.ocorrencias = conferencia.ocorrencias();
     if (!r.concluida) {
         ++r.ocorrencias;
-        if (aoAchar) {
-            Ocorrencia o;
-            o.origem = Ocorrencia::Regras;
-            o.linha = leitor.numero();
-            o.mensagem = QStringLiteral("Conferência das regras interrompida: ") + r.falha;
-            aoAchar(o);
-        }
+        if (aoAchar)
+            aoAchar(FalhaDaConferencia(Ocorrencia::Regras, leitor.numero(), r.falha));
     }
     return r;
+}
+
+Ocorrencia FalhaDaConferencia(Ocorrencia::Origem origem, qint64 linha, const QString &motivo)
+{
+    Ocorrencia o;
+    o.origem = origem;
+    o.linha = linha;
+    o.mensagem = (origem == Ocorrencia::Regras ? QStringLiteral("Conferência das regras interrompida: ")
+                                               : QStringLiteral("Conferência da estrutura interrompida: ")) + motivo;
+    return o;
 }

@@ -34,6 +34,30 @@ bool ExigeObrigatorio(const TabelaErros::Regra &regra, const LinhaEfd &linha);
 int ConfereLinha(const TabelaErros &tabela, const QList<qsizetype> &regras, const LinhaEfd &linha, qint64 numero,
                  const AoAchar &aoAchar);
 
+// The rules check line by line, for a caller that reads the file itself. A register's rules are selected
+// again only when the code changes from one line to the next; a line without a code keeps them.
+class ConferenciaRegras
+{
+public:
+    ConferenciaRegras(const TabelaErros &tabela, const AoAchar &aoAchar);
+
+    // Checks one line (already split).
+    void linha(const LinhaEfd &linha, qint64 numero);
+    // The rules of a line whose code is `codigo` (the selection moves only when the code is not empty).
+    const QList<qsizetype> &seleciona(QByteArrayView codigo);
+    qint64 ocorrencias() const { return m_ocorrencias; }
+
+private:
+    const TabelaErros &m_tabela;
+    AoAchar m_aoAchar;
+    quint64 m_selecionado = chaveDoCodigo({});   // the code whose rules are selected
+    const QList<qsizetype> *m_regras;
+    qint64 m_ocorrencias = 0;
+};
+
 // Checks every line of `arquivo`. Nothing is done when the table is empty or the file does not exist.
 // A failure (the file cannot be opened or read) ends the check with a finding that says so.
 ResultadoConferencia ValidaRegras(const TabelaErros &tabela, const QString &arquivo, const AoAchar &aoAchar);
+
+// The finding that says a check ended early, at line `linha`, and why.
+Ocorrencia FalhaDaConferencia(Ocorrencia::Origem origem, qint64 linha, const QString &motivo);

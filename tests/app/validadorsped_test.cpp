@@ -75,6 +75,25 @@ TEST_F(ValidadorSpedTest, AppendsTheRulesFindingsAndThenTheStructuralOnes)
     EXPECT_EQ(le(efd()), valtest::arquivoEfd(linhas));   // the checked file is never changed
 }
 
+TEST_F(ValidadorSpedTest, ManyStructuralFindingsStillComeAfterTheRulesFindings)
+{
+    grava(caminho(QStringLiteral("regras_sped.xml")),
+          R"(<regras><bloco><registro id="0190"><campo id="DESCR" n="3" descricao="d" rotulo="r" tipo="C" obrigatorio="1"/></registro></bloco></regras>)");
+    ASSERT_TRUE(validador.CarregaRegras(pasta.path()));
+    const qint64 linhas = qint64(ValidadorSped::kMaxAdiadas) + 500;
+    QByteArray conteudo;
+    for (qint64 i = 0; i < linhas; ++i)
+        conteudo += "|0190|UN|\r\n";   // no description, and a field too few
+    grava(efd(), conteudo);
+    QList<Ocorrencia::Origem> origens;
+    const ValidadorSped::Resultado r = validador.ValidaArquivo(efd(), QString(), [&](const Ocorrencia &o) { origens << o.origem; });
+    EXPECT_EQ(r.ocorrenciasRegras, linhas);
+    EXPECT_GT(r.ocorrenciasEstrutura, linhas);
+    EXPECT_EQ(origens.size(), r.ocorrencias());
+    EXPECT_EQ(origens.indexOf(Ocorrencia::Estrutura), linhas);
+    EXPECT_EQ(origens.lastIndexOf(Ocorrencia::Regras), linhas - 1);
+}
+
 TEST_F(ValidadorSpedTest, WithoutRulesOnlyTheStructureIsChecked)
 {
     QStringList linhas = arquivoDemo(QDate(2024, 2, 1));
