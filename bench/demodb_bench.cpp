@@ -1,14 +1,6 @@
-// livrano-bench-demodb: creates the large demo ERP database on embedded Firebird and on PostgreSQL (timed),
-// then reads every exit invoice item row joined to its invoice as typed values, against the server's own
-// bulk read of the same statement (psql COPY, isql-fb), one run each; rows/s, ratio and peak memory.
-//
-// Every measured step runs in a child process (this program again, psql or isql-fb), so that each peak
-// memory figure is that step's own (wait4's ru_maxrss).
-//
-//   livrano-bench-demodb [--scale large|small|N] [--dir FOLDER] [--pg HOST:PORT] [--user U] [--reuse]
-//
-// PostgreSQL: --pg, else LIVRANO_PG_HOST/LIVRANO_PG_PORT/LIVRANO_PG_USER/LIVRANO_PG_PASSWORD; without
-// either, the PostgreSQL half is skipped. --reuse keeps databases already there instead of recreating them.
+// livrano-bench-demodb: the large demo ERP database created on embedded Firebird and on PostgreSQL (timed),
+// and every exit invoice item row read with its invoice as typed values, against the servers' bulk reads.
+
 #include "data/conectabanco.h"
 #include "data/tidatabase.h"
 #include "data/tiquery.h"
@@ -31,6 +23,17 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+// Reads every exit invoice item row joined to its invoice as typed values, against the server's own bulk
+// read of the same statement (psql COPY, isql-fb), one run each; rows/s, ratio and peak memory.
+//
+// Every measured step runs in a child process (this program again, psql or isql-fb), so that each peak
+// memory figure is that step's own (wait4's ru_maxrss).
+//
+//   livrano-bench-demodb [--scale large|small|N] [--dir FOLDER] [--pg HOST:PORT] [--user U] [--reuse]
+//
+// PostgreSQL: --pg, else LIVRANO_PG_HOST/LIVRANO_PG_PORT/LIVRANO_PG_USER/LIVRANO_PG_PASSWORD; without
+// either, the PostgreSQL half is skipped. --reuse keeps databases already there instead of recreating them.
 
 namespace {
 

@@ -1,4 +1,5 @@
 // xoshiro256** (Blackman and Vigna) and splitmix64, as published; ranges by rejection, unbiased.
+// Each family's stream starts from the seed mixed with an FNV-1a hash of the family's name.
 #include "aleatorio.h"
 
 namespace demo {

@@ -1,4 +1,5 @@
 // Row hand-over and the check of every value against its column's type, size and scale.
+// The per-table rows are reused, so the generator allocates nothing per row but its texts.
 #include "carga.h"
 
 #include <stdexcept>

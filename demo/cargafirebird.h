@@ -1,6 +1,5 @@
 // Bulk load into an embedded Firebird database through the client library's own interface: one
 // prepared INSERT per table, values bound straight from the generated rows, large transactions.
-// Measured on 40-column rows: about 60k rows/s, three times Qt's QIBASE prepared inserts.
 #pragma once
 
 #include "carga.h"
@@ -10,6 +9,8 @@
 
 namespace demo {
 
+// Measured on 40-column rows: about three times the rate of Qt's QIBASE prepared inserts, which convert
+// every value through QVariant and a double.
 class CargaFirebird : public Carga
 {
 public:

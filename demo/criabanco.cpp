@@ -1,4 +1,5 @@
-// The creation steps, the same on every server; what differs is behind ServidorDemo.
+// The creation steps, the same on every server; what differs is behind ServidorDemo. DDL runs in one
+// transaction per step, so Firebird commits (and writes its pages) once per step, not per table.
 #include "criabanco.h"
 
 #include <stdexcept>

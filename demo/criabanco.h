@@ -1,6 +1,5 @@
 // Creation of the demo ERP database on one server: tables from the schema, the generated data through
-// the server's bulk loader, keys and indexes, and the company row last. An existing complete database
-// is left alone unless it is to be recreated.
+// the server's bulk loader, keys and indexes, and the company row last.
 #pragma once
 
 #include "gerador.h"
@@ -25,6 +24,7 @@ struct ResultadoCriacao
 // Progress lines for the user ("Carregando dados...").
 using Progresso = std::function<void(const QString &)>;
 
+// An existing complete database is left alone unless `recria`.
 // Raises std::runtime_error with a message for the user when something fails, or when an interrupted
 // creation is found and `recria` is false.
 ResultadoCriacao criaBancoDemo(ServidorDemo &servidor, const OpcoesGerador &opcoes, bool recria,

@@ -1,6 +1,11 @@
 // The demo ERP database's schema: one definition (esquema.def) of every table the extraction reads or
 // writes, turned into the tables' DDL on Firebird and PostgreSQL and into column enumerations for the generator.
-//
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
 // How the one definition maps to each server (statements with unquoted names, so Firebird stores them in
 // upper case and PostgreSQL in lower case, as the extraction's unquoted statements expect):
 //
@@ -14,11 +19,6 @@
 //
 // Physical names: global tables keep their name; company tables take the company key "0001"
 // (ENTIDADE0001); tables listed in ARQLOCAL take the listed name (ECFESTACAO_001).
-#pragma once
-
-#include <QList>
-#include <QString>
-#include <QStringList>
 
 namespace demo {
 

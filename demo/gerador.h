@@ -1,9 +1,5 @@
 // The deterministic generator of the demo ERP database: a seed, a scale and a reference day give always
 // the same company, participants, items and documents. Each family of data is one function (one file).
-//
-// Months: the three before the reference day's month and that month up to the reference day. The
-// previous month (the one the main job files by default) carries `escala` times the base volume; the
-// other months keep the base volume, so period filters always have neighbours to leave out.
 #pragma once
 
 #include "aleatorio.h"
@@ -29,6 +25,9 @@ struct OpcoesGerador
 inline constexpr int kEscalaPequena = 1;
 inline constexpr int kEscalaGrande = 2600;
 
+// Months: the three before the reference day's month and that month up to the reference day. The
+// previous month (the one the main job files by default) carries `escala` times the base volume; the
+// other months keep the base volume, so period filters always have neighbours to leave out.
 class GeradorDemo
 {
 public:

@@ -1,4 +1,5 @@
-// Places: the states' rates (TABUF), every municipality of the country (CIDADE) and the company's postal code.
+// Places: the states' rates (TABUF) and every municipality of the country (CIDADE), names and codes
+// from the compiled-in municipality table; postal codes come with the participants.
 #include "gerador.h"
 
 #include "catalogo.h"

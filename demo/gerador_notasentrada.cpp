@@ -1,6 +1,5 @@
-// Entry invoices (NOTA_ENTRA, NF_ENTRA_ITEN): NF-e issued by suppliers (purchases for resale, with IPI
-// and ICMS withheld by substitution where the goods carry them), materials for own use and customers'
-// returns; entered in the month, some issued in the month before.
+// Entry invoices (NOTA_ENTRA, NF_ENTRA_ITEN): NF-e of suppliers (purchases for resale, with IPI and ICMS
+// withheld by substitution where the goods carry them), materials for own use and customers' returns.
 #include "gerador.h"
 
 #include "catalogo.h"

@@ -1,6 +1,5 @@
-// Writes the INI text directly, read back the way the Windows profile routines read it: raw values (no
-// escape sequences); a value with surrounding blanks or quotes goes between double quotes, which the
-// reader removes.
+// Writes the INI text directly, for a reader that works as the Windows profile routines do: raw values,
+// no escape sequences; a value with surrounding blanks or quotes goes between double quotes.
 #include "inidemo.h"
 
 #include <QSaveFile>

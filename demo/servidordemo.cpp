@@ -1,4 +1,5 @@
-// Shared pieces of the per-server classes.
+// Shared pieces of the per-server classes: the base class and the one-statement helper used for the
+// DDL, whose text carries only names and types from the schema.
 #include "servidordemo.h"
 
 #include <QSqlError>

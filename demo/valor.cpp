@@ -1,4 +1,5 @@
 // The COPY text form of a generated value: locale-free digits, ISO dates, backslash escapes.
+// Written by hand (no QString::number, no printf) so nothing depends on the process's locale.
 #include "valor.h"
 
 namespace demo {

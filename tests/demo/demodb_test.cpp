@@ -1,6 +1,5 @@
-// The demo database created on embedded Firebird and on PostgreSQL: the schema, valid identifiers,
-// invoice totals that agree with their items, the months around the reference day, and the same data
-// on both servers.
+// The demo database created on embedded Firebird and on PostgreSQL: schema, valid identifiers, invoice
+// totals that agree with their items, the months around the reference day, the same data on both.
 #include "demotestutil.h"
 
 #include "demo/cargafirebird.h"

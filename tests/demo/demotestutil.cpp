@@ -1,4 +1,5 @@
-// Demo database checks run on either server through plain Qt SQL, numbers read as exact text.
+// Demo database checks run on either server through plain Qt SQL; numbers are compared at their
+// column's scale, since Qt's Firebird driver hands them over through a double.
 #include "demotestutil.h"
 
 #include "efd/validadores.h"
