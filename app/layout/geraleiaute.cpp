@@ -380,7 +380,7 @@ void escreveRegistro(QXmlStreamWriter &xml, const Leiaute &l, const Registro &re
         xml.writeAttribute(QStringLiteral("id"), c.nome);
         xml.writeAttribute(QStringLiteral("n"), QString::number(c.numero));
         xml.writeAttribute(QStringLiteral("descricao"),
-                           QStringLiteral("Campo %1 do registro %2 - %3").arg(c.numero).arg(reg.codigo, reg.titulo.toLower()));
+                           QStringLiteral("Campo %1 do registro %2 - %3").arg(c.numero).arg(reg.codigo, reg.titulo));
         xml.writeAttribute(QStringLiteral("rotulo"), c.nome);
         if (c.tamanho > 0) {
             // The limit counts characters as written: a number's decimal comma is one of them.
