@@ -1,4 +1,5 @@
-// The period's error file.
+// The period's error file: report blocks encoded to Windows-1252 with CR LF and appended in batches;
+// single lines for other reports.
 #include "arquivoerros.h"
 
 #include "efd/cp1252.h"

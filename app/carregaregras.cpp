@@ -1,4 +1,5 @@
-// Loading the rules file into the rules table.
+// Loading the rules file into the rules table with a streaming XML reader that resolves no DTD and no
+// entity; a file that is not well formed loads nothing, a missing attribute keeps the rules before it.
 #include "carregaregras.h"
 
 #include "listavalores.h"

@@ -1,4 +1,5 @@
-// The layout at run time.
+// The layout at run time: the compiled-in rows indexed by register code, with each register's fields
+// per layout version and the count its line states.
 #include "leiaute.h"
 
 #include <cstring>

@@ -1,4 +1,5 @@
-// Block-wise line reading.
+// Block-wise line reading: a large buffer refilled from the file, lines returned as views of it, the
+// unfinished line moved to the front before each refill.
 #include "leitorlinhas.h"
 
 #include "falhaconferencia.h"

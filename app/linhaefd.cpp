@@ -1,4 +1,5 @@
-// The fields of an EFD line.
+// The fields of an EFD line: the delimiters found once per line (sixteen bytes at a time), or field k
+// found by scanning.
 #include "linhaefd.h"
 
 #include <QtAlgorithms>

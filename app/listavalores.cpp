@@ -1,4 +1,5 @@
-// Value lists of the rules file: key extraction and splitting into entries.
+// Value lists of the rules file: the keys kept from a "valores" attribute and the split of a stored
+// list into entries, as a delimited-text list with ";", blanks and double quotes reads it.
 #include "listavalores.h"
 
 namespace {

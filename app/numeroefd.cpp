@@ -1,4 +1,5 @@
-// Locale-free reading of the file's numbers.
+// Locale-free reading of the file's numbers: sign, digits, decimal comma and exponent, with a quick
+// path for digits only.
 #include "numeroefd.h"
 
 NumeroLido LeNumero(QByteArrayView t)

@@ -1,4 +1,5 @@
-// The rules table CDSTabErros.
+// The rules table CDSTabErros: rows in file order, each register's rules found by its code, and the
+// value lists turned into Windows-1252 entries once, when a rule is added.
 #include "tabelaerros.h"
 
 #include "efd/cp1252.h"

@@ -1,4 +1,5 @@
-// The validation of a written file.
+// The validation of a written file: the rules loaded from the output folder, and both checks done in
+// one reading with their findings appended to the error file.
 #include "validadorsped.h"
 
 #include "arquivoerros.h"

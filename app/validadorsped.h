@@ -1,6 +1,5 @@
-// The validation of a written EFD ICMS/IPI file, as the generation engine uses it: the rules loaded once
-// from "regras_sped.xml" of the output folder, then, after each file is written, the rules check and the
-// structural check, whose findings are appended to the period's error file as report blocks.
+// The validation of a written EFD ICMS/IPI file as the generation engine uses it: rules loaded once
+// from "regras_sped.xml", then the rules and structural checks of each file written.
 #pragma once
 
 #include "tabelaerros.h"

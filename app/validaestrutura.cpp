@@ -1,4 +1,5 @@
-// The structural check.
+// The structural check: one line at a time against the layout of the file's version, then the counts
+// and the registers of the whole file.
 #include "validaestrutura.h"
 
 #include "efd/cp1252.h"

@@ -1,7 +1,5 @@
-// The structural check of an EFD ICMS/IPI file against the layout of its version (COD_VER of 0000):
-// line format, known registers, field counts, registers under their parents and in the layout's order,
-// the X990, 9900 and 9999 counts, dates (DDMMYYYY), numbers (decimal comma, the layout's decimals, no
-// thousands separator) and sizes.
+// The structural check of an EFD ICMS/IPI file against the layout of its version: format, registers,
+// field counts, hierarchy and order, X990/9900/9999 counts, dates, numbers and sizes.
 #pragma once
 
 #include "leiaute.h"

@@ -1,4 +1,5 @@
-// The rules check.
+// The rules check: per-type checks of filled values, the mandatory check with the exemptions of void
+// documents, and the line-by-line selection of a register's rules.
 #include "validaregras.h"
 
 #include "efd/cp1252.h"

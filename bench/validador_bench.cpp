@@ -1,7 +1,8 @@
-// Benchmark of the file checks, run on demand: generates a file of about a million lines through
-// TEfdLivrano (participants 0150, items 0200 with a 0220 each) and times its generation (filling the
-// registers and SaveFileTXT()) against the checks of the written file (the shipped rules file and the
-// layout), each phase in a child process of its own so that its peak memory is its own.
+// Benchmark of the file checks, run on demand: the generation of a file of about a million lines through
+// TEfdLivrano (fill and SaveFileTXT) against the checks of the written file, each in a child process.
+
+// The workload is the writer benchmark's: participants 0150, items 0200 with a 0220 each. Timing and peak
+// memory (VmHWM) are taken per phase, so the check's peak is its own.
 //
 // Usage: livrano-bench-validador [--lines N] [--repeat R] [--regras FILE] [--dir D] [--keep]
 //   --lines   approximate number of lines of the file (default 1000000)

@@ -1,6 +1,6 @@
 // Build-time generator: turns the layout table (app/layout/*.csv), its corrections and the value lists
 // into the compiled-in layout (C++ source) and the shipped rules file "regras_sped.xml".
-//
+
 // Usage: geraleiaute REGISTERS.csv FIELDS.csv CORRECTIONS.csv VALUES.txt OUT.cpp OUT.xml
 // Any inconsistency of the inputs stops the build with a message naming the file and line.
 #include <QFile>

@@ -1,4 +1,5 @@
-// Fields of an EFD line, trimming of values and the locale-free reading of numbers.
+// Fields of an EFD line, trimming of values and the locale-free reading of numbers, as one-line
+// cases.
 #include "app/linhaefd.h"
 #include "app/numeroefd.h"
 

@@ -1,4 +1,5 @@
-// Value lists of the rules file: the keys kept from "valores" and the entries the check reads.
+// Value lists of the rules file: the keys kept from "valores" and the entries the check reads,
+// long lists included.
 #include "app/listavalores.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,5 @@
-// The shipped rules file "regras_sped.xml" (generated from the layout table): a rule for every field of
-// the layout in force, the writer's codes among its value lists, and every demonstration file from 2018
-// to 2026 free of findings from both checks, while injected faults give exactly their own findings.
+// The shipped rules file: a rule for every field of the layout in force, the writer's codes in its lists,
+// demonstration files of 2018 to 2026 without findings, and injected faults giving exactly theirs.
 #include "validacaotestutil.h"
 
 #include "app/leiaute.h"

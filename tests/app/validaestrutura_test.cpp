@@ -1,6 +1,5 @@
-// The structural check: a sound file has no finding; each fault injected into it (field counts, register
-// codes and versions, hierarchy and order, the X990, 9900 and 9999 counts, dates, numbers, sizes, line
-// format) gives exactly its own findings.
+// The structural check: a sound file has no finding, and each fault injected into it (counts, codes,
+// versions, hierarchy, order, dates, numbers, sizes, line format) gives exactly its own findings.
 #include "validacaotestutil.h"
 
 #include "app/validaestrutura.h"
