@@ -2,7 +2,6 @@
 // order in which the families are written.
 #include "gerador.h"
 
-#include "catalogo.h"
 #include "identificadores.h"
 
 #include <algorithm>
@@ -13,7 +12,6 @@ namespace {
 
 constexpr int kNotasSaidaPorMes = 40;
 constexpr int kNotasEntradaPorMes = 12;
-
 
 } // namespace
 
@@ -46,6 +44,8 @@ GeradorDemo::GeradorDemo(const OpcoesGerador &opcoes) : m_opcoes(opcoes)
     }
 }
 
+// Reference data first, then one call per document family; a later family goes at the end, with a
+// random stream of its own, so the data of the families before it stays the same.
 void GeradorDemo::geraDados(Carga &carga)
 {
     geraUsuariosEParametros(carga);
