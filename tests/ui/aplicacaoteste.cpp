@@ -125,10 +125,20 @@ void RespondeMensagens::verifica()
         else
             caixa->reject();
     } else if (auto *dialogo = qobject_cast<QFileDialog *>(modal)) {
-        if (aoDialogoArquivo)
-            aoDialogoArquivo(dialogo);
-        else
-            dialogo->reject();
+        // Answered outside this timer's call: what the answer opens (the question before overwriting)
+        // runs a loop of its own, in which this timer must fire again.
+        if (m_emAtendimento == dialogo)
+            return;
+        m_emAtendimento = dialogo;
+        QTimer::singleShot(0, this, [this, dialogo] {
+            if (m_emAtendimento == dialogo) {
+                if (aoDialogoArquivo)
+                    aoDialogoArquivo(dialogo);
+                else
+                    dialogo->reject();
+            }
+            m_emAtendimento = nullptr;
+        });
     }
 }
 

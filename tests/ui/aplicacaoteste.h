@@ -3,13 +3,14 @@
 // window is cut off or overlaps.
 #pragma once
 
+#include <QFileDialog>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
 #include <functional>
 
-class QFileDialog;
 class QWidget;
 
 namespace telateste {
@@ -43,6 +44,7 @@ public:
 private:
     void verifica();
     QTimer m_timer;
+    QPointer<QFileDialog> m_emAtendimento;
 };
 
 } // namespace telateste
