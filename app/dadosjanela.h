@@ -34,5 +34,6 @@ void GravaConfigEmpresa(TTIDatabase &db, const QString &empPat, const ConfigEmpr
 // ESTCODIGO of every coupon-printer station (table ECFESTACAO, name resolved), in order.
 QStringList LeEstacoes(TTIDatabase &db, const ArqLocal &local);
 
-// NOME of the participant `codigo` (table ENTIDADE, name resolved); empty when there is none.
+// NOME of the participant `codigo` (table ENTIDADE, name resolved); empty when there is none, also for
+// a code longer than the column.
 QString LeNomeContador(TTIDatabase &db, const ArqLocal &local, const QString &codigo);

@@ -474,6 +474,22 @@ TEST_F(FrmLivranoTeste, OpcoesDoUsuarioVoltamAoAbrir)
     EXPECT_TRUE(respostas->mensagens.isEmpty()) << respostas->mensagens.join(u'\n').toStdString();
 }
 
+TEST_F(FrmLivranoTeste, OpcoesVoltamATabelaDeOndeVieram)
+{
+    // The second company has no OPCOES_USUARIO table of its own: the options go back where they came from.
+    executa({u"INSERT INTO EMPRESA (EMP_PAT, EMP_NOME) VALUES ('0002', 'Segunda Empresa')"_s});
+    {
+        auto w = abre();
+        ASSERT_TRUE(telateste::mostraAtiva(w.get()));
+        ache<QComboBox>(w.get(), "CbEmpresa")->setCurrentIndex(1);
+        ache<QCheckBox>(w.get(), "CbE100")->setChecked(true);
+        w->close();
+    }
+    EXPECT_TRUE(respostas->mensagens.isEmpty()) << respostas->mensagens.join(u'\n').toStdString();
+    EXPECT_EQ(linhas(u"SELECT VALOR FROM OPCOES_USUARIO0001 WHERE USUARIO = '0001' AND COMPONENTE = 'CbE100'"_s),
+              QStringList{u"S"_s});
+}
+
 TEST_F(FrmLivranoTeste, EnterNaJanela)
 {
     auto w = abre();
@@ -548,6 +564,8 @@ TEST_F(FrmLivranoTeste, GeracaoPeloBotaoGravaOArquivo)
     pulso.start();
     ache<QPushButton>(w.get(), "Button1")->click();
     EXPECT_TRUE(w->gerando());
+    w->close();   // waits for the run
+    EXPECT_TRUE(w->isVisible());
     EXPECT_FALSE(ache<QWidget>(w.get(), "PnlPrincipal")->isEnabled());
     EXPECT_FALSE(ache<QPushButton>(w.get(), "Button1")->isEnabled());
     EXPECT_NE(QApplication::overrideCursor(), nullptr);
