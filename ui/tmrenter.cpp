@@ -5,11 +5,18 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QColorDialog>
 #include <QDate>
 #include <QDateTimeEdit>
+#include <QErrorMessage>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMessageBox>
+#include <QProgressDialog>
 #include <QWidget>
 
 namespace {
@@ -26,6 +33,17 @@ void defineData(QWidget *campo, const QDate &data)
         d->setDate(data);
     else if (auto *e = qobject_cast<QLineEdit *>(campo))
         e->setText(QLocale().toString(data, QLocale::ShortFormat));
+}
+
+// Qt's ready-made dialogs (file, message, input, colour, font, progress) keep their own keys: Enter in a
+// file name saves, as it does in the operating system's dialogs.
+bool dialogoPronto(const QWidget *w)
+{
+    const QWidget *janela = w->window();
+    return qobject_cast<const QFileDialog *>(janela) || qobject_cast<const QMessageBox *>(janela)
+        || qobject_cast<const QInputDialog *>(janela) || qobject_cast<const QColorDialog *>(janela)
+        || qobject_cast<const QFontDialog *>(janela) || qobject_cast<const QProgressDialog *>(janela)
+        || qobject_cast<const QErrorMessage *>(janela);
 }
 
 } // namespace
@@ -70,7 +88,7 @@ bool TMREnter::eventFilter(QObject *alvo, QEvent *evento)
         QWidget *foco = QApplication::focusWidget();
         // Only the press delivered to the focused control (not its way up to the parents), and not
         // inside a pop-up (a date field's calendar keeps its own keys).
-        if (foco && alvo == foco && !QApplication::activePopupWidget() && listado(foco)) {
+        if (foco && alvo == foco && !QApplication::activePopupWidget() && !dialogoPronto(foco) && listado(foco)) {
             auto *tecla = static_cast<QKeyEvent *>(evento);
             const int nova = trataTecla(foco, tecla);
             if (nova == 0) {

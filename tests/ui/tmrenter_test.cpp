@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGroupBox>
+#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -330,6 +331,19 @@ TEST_F(TMREnterTeste, DestruidoDeixaAsTeclasComoEram)
     EXPECT_EQ(enterNaEdicao.count(), 1);
     EXPECT_EQ(QApplication::focusWidget(), form->edit1);
     EXPECT_EQ(grava->teclas(form->edit1), QList<int>{Qt::Key_Return});
+}
+
+TEST_F(TMREnterTeste, DialogosProntosGuardamOEnter)
+{
+    QInputDialog dialogo;
+    dialogo.setTextValue(QStringLiteral("nome"));
+    ASSERT_TRUE(telateste::mostraAtiva(&dialogo));
+    auto *campo = dialogo.findChild<QLineEdit *>();
+    ASSERT_NE(campo, nullptr);
+    foca(campo);
+    QTest::keyClick(campo, Qt::Key_Return);
+    EXPECT_EQ(dialogo.result(), int(QDialog::Accepted));
+    EXPECT_FALSE(dialogo.isVisible());
 }
 
 TEST(PapelWidget, NomesDosControles)
