@@ -5,18 +5,7 @@
 #include "data/dberro.h"
 #include "data/tidatabase.h"
 #include "data/tiquery.h"
-
-namespace {
-
-// A typed value compared with a column: Firebird types the parameter after the column, so a value longer
-// than the column would fail ("string right truncation") instead of matching nothing.
-QString parametroTexto(const TTIDatabase &db, const QString &nome)
-{
-    return db.DriverName() == QLatin1StringView("FB") ? QStringLiteral("CAST(:%1 AS VARCHAR(8191))").arg(nome)
-                                                      : u':' + nome;
-}
-
-} // namespace
+#include "data/untfuncao.h"
 
 QString LeUsuarioTI(TTIDatabase &db)
 {
@@ -99,7 +88,7 @@ QString LeNomeContador(TTIDatabase &db, const ArqLocal &local, const QString &co
 {
     TTIQuery q(&db);
     q.SQL << QStringLiteral("SELECT NOME FROM ") + local.DBLocalECF(QStringLiteral("ENTIDADE")) + QStringLiteral(" ENTIDADE ")
-          << QStringLiteral("WHERE ENTIDADE.CODCLI = ") + parametroTexto(db, QStringLiteral("CODCLI"));
+          << QStringLiteral("WHERE ENTIDADE.CODCLI = ") + ParametroTexto(db, QStringLiteral("CODCLI"));
     q.ParamByName(QStringLiteral("CODCLI")) = codigo;
     q.Open();
     return q.eof() ? QString() : q.fieldByName(QStringLiteral("NOME")).asString();

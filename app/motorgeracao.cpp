@@ -344,7 +344,7 @@ void MotorGeracao::preencheContador(TRegistro0100 &r)
         QStringLiteral("SELECT *"),
         QStringLiteral("FROM ") + DBLocalECF(QStringLiteral("ENTIDADE")) + QStringLiteral(" ENTIDADE"),
         QStringLiteral("LEFT JOIN ") + DBLocalECF(QStringLiteral("CADCEP")) + QStringLiteral(" CADCEP ON (CADCEP.CEP = ENTIDADE.CEP)"),
-        QStringLiteral("WHERE CODCLI = :CODCLI"),
+        QStringLiteral("WHERE CODCLI = ") + ParametroTexto(m_db, QStringLiteral("CODCLI")),
     };
     q.ParamByName(QStringLiteral("CODCLI")) = codigo;
     q.Open();

@@ -131,6 +131,7 @@ void TTIDatabase::SetConnected(bool valor)
     m_emTransacao = false;
     if (!qdb.open())
         throw EDatabaseError(mensagemDoErro(qdb.lastError(), Password));
+    m_servidor->aposConectar(qdb);
 }
 
 QStringList TTIDatabase::Params() const

@@ -157,6 +157,14 @@ public:
         qdb.setConnectOptions(QStringLiteral("connect_timeout=15"));
     }
 
+    // The planner's JIT compiles the invoice query's expressions anew on every run and costs more than
+    // it saves on the short queries of an extraction; servers older than 11 lack the setting.
+    void aposConectar(QSqlDatabase &qdb) const override
+    {
+        QSqlQuery q(qdb);
+        q.exec(QStringLiteral("SET jit = off"));
+    }
+
     void aplicaLimite(TTIDatabase &db, int limiteMs) const override
     {
         // The server's own statement limit also covers lock waits. A SET inside a transaction that

@@ -26,6 +26,8 @@ public:
     virtual QString driverQt() const = 0;
     // Host, database, user, password, port and options of the Qt connection from the properties.
     virtual void configura(QSqlDatabase &qdb, const TTIDatabase &db) const = 0;
+    // Session settings right after the connection opened (a failure leaves the server's defaults).
+    virtual void aposConectar(QSqlDatabase &) const {}
 
     // The command time limit of ExecSQL and TryExecSQL.
     virtual int tempoLimitePadraoMs() const { return 30000; }

@@ -33,6 +33,12 @@ void BuscaEmpParam(TTIDatabase &db, const QString &empPat, const QString &tipo, 
     valor = q.eof() ? QString() : q.fieldByName(QStringLiteral("VALOR")).asString();
 }
 
+QString ParametroTexto(const TTIDatabase &db, const QString &nome)
+{
+    return db.DriverName() == QLatin1StringView("FB") ? QStringLiteral("CAST(:%1 AS VARCHAR(8191))").arg(nome)
+                                                      : u':' + nome;
+}
+
 QString MontaWhere(const QString &chaves, const QString &valores)
 {
     const QStringList k = chaves.split(u';');
@@ -70,12 +76,9 @@ void BuscaCampo(TTIDatabase &db, const QString &tabela, const QString &chaves, c
     }
     exigeIdentificador(tab);
 
-    // Firebird types a parameter after the column it is compared with, so a value longer than the column
-    // would fail instead of matching nothing: there it is compared as a long text.
-    const bool firebird = db.DriverName() == QLatin1StringView("FB");
     QStringList marcas;
     for (qsizetype i = 0; i < k.size(); ++i)
-        marcas << (firebird ? QStringLiteral("CAST(:P%1 AS VARCHAR(8191))") : QStringLiteral(":P%1")).arg(i);
+        marcas << ParametroTexto(db, QStringLiteral("P%1").arg(i));
     TTIQuery q(&db);
     q.SQL << QStringLiteral("select ") + colunas.join(u',') + QStringLiteral(" from ") + tab + QStringLiteral(" where ")
                  + MontaWhere(chaves, marcas.join(u';'));

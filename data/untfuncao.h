@@ -26,6 +26,11 @@ void BuscaCampo(TTIDatabase &db, const QString &tabela, const QString &chaves, c
 void BuscaCampo(TTIDatabase &db, const QString &tabela, const QString &chaves, const QString &campos,
                 QVariant &saida, bool dbLocal, const QString &valores, const ArqLocal *local = nullptr);
 
+// The parameter marker ":nome" for a text compared with a column. Firebird types a parameter after the
+// column it is compared with, so a value longer than the column would fail ("string right truncation")
+// instead of matching nothing: there the marker is a cast to a long text.
+QString ParametroTexto(const TTIDatabase &db, const QString &nome);
+
 // " 1=1 " followed, for each key, by " and " key " like " the value at the same index.
 QString MontaWhere(const QString &chaves, const QString &valores);
 

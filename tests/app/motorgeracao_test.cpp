@@ -257,6 +257,20 @@ TEST_P(MotorGeracaoTest, HeaderLinesForEachKindOfCompany)
     }
 }
 
+TEST_P(MotorGeracaoTest, AnUnknownAccountantIsReportedNotFailed)
+{
+    // Longer than the code column: Firebird must find nothing rather than refuse the parameter.
+    for (const QString &codigo : {u"999999"_qs, u"12345678901234567890123456789012345678901234567890"_qs}) {
+        ConfiguracaoGeracao c = cfg;
+        c.EdtContador = codigo;
+        MotorGeracao motor(db, local, logs());
+        const ResultadoGeracao r = motor.Gera(c);
+        EXPECT_TRUE(r.mensagens.contains(u"Contador não cadastrado, verifique o parametro 270 do Faturamento."_qs))
+            << codigo.toStdString() << ": " << r.mensagens.join(u'\n').toStdString();
+        EXPECT_TRUE(QFile::exists(r.arquivo));
+    }
+}
+
 TEST(MotorGeracaoServidores, TheSameGenerationOnBothServersGivesTheSameBytes)
 {
     if (qEnvironmentVariable("LIVRANO_PG_HOST").isEmpty())
