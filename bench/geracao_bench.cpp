@@ -1,0 +1,384 @@
+// livrano-bench-geracao: a generation of the big month of the large demo database, on embedded Firebird
+// and on PostgreSQL, against the server's own bulk read of the rows of the invoice query's statement.
+
+#include "app/configuracaogeracao.h"
+#include "app/consultanota.h"
+#include "app/motorgeracao.h"
+#include "data/arqlocal.h"
+#include "data/conectabanco.h"
+#include "data/tidatabase.h"
+#include "data/tiquery.h"
+#include "data/traduzsql.h"
+#include "demo/criabanco.h"
+#include "demo/inidemo.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QTemporaryFile>
+
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+// Every measured step runs in a child process (this program again, psql or isql-fb), so that each peak
+// memory figure is that step's own (wait4's ru_maxrss), connection and start included.
+//
+//   livrano-bench-geracao [--scale large|small|N] [--dir FOLDER] [--pg HOST:PORT] [--user U] [--reuse]
+//
+// The demo database is created with a fixed reference day (2026-03-18), so the big month is February
+// 2026 whatever the day the benchmark runs. PostgreSQL: --pg, else LIVRANO_PG_HOST/LIVRANO_PG_PORT/
+// LIVRANO_PG_USER; without either, the PostgreSQL half is skipped. --reuse keeps databases already there.
+
+namespace {
+
+const QDate kReferencia(2026, 3, 18);
+const QString kEmpresa = QStringLiteral("0001 - DEMO");
+
+void resultado(qint64 linhas, double segundos, const QString &extra = {})
+{
+    std::printf("RESULTADO %lld %.3f %s\n", static_cast<long long>(linhas), segundos, qPrintable(extra));
+    std::fflush(stdout);
+}
+
+bool conecta(TTIDatabase &db, const QString &ini)
+{
+    QString erro;
+    if (!ConectaBanco(db, &erro, ini)) {
+        std::fprintf(stderr, "%s\n", qPrintable(erro));
+        return false;
+    }
+    return true;
+}
+
+ConfiguracaoGeracao configuracao(const QString &pasta)
+{
+    ConfiguracaoGeracao cfg = ConfiguracaoGeracao::padrao(kReferencia);
+    cfg.CbEmpresa = kEmpresa;
+    cfg.EdtArq = cfg.nomeArquivoPadrao();
+    cfg.EdtLocal = pasta;
+    return cfg;
+}
+
+// ---- Child steps ----
+
+int faseCria(demo::ServidorDemo &s, int escala, bool recria)
+{
+    demo::OpcoesGerador o;
+    o.escala = escala;
+    o.semente = 1;
+    o.referencia = kReferencia;
+    const demo::ResultadoCriacao r = demo::criaBancoDemo(s, o, recria);
+    resultado(r.linhas, r.segundosTotal, QStringLiteral("%1").arg(r.criado ? 1 : 0));
+    return 0;
+}
+
+// The whole generation through the engine, as `livrano-cli gerar` runs it.
+int faseGera(const QString &ini, const QString &pasta)
+{
+    QElapsedTimer t;
+    t.start();
+    TTIDatabase db;
+    if (!conecta(db, ini))
+        return 1;
+    ArqLocal local;
+    local.CarregaArqLocal(db);
+    local.setEmpresa(kEmpresa);
+    MotorGeracao motor(db, local, QDir(pasta).filePath(QStringLiteral("Logs")));
+    const ResultadoGeracao r = motor.Gera(configuracao(pasta));
+    resultado(r.linhasDocumentos, t.elapsed() / 1000.0,
+              QStringLiteral("%1 %2 %3").arg(r.linhasArquivo).arg(r.errosPorLinha).arg(QFileInfo(r.arquivo).size()));
+    return 0;
+}
+
+// The invoice query alone through the data layer, every column of every row read as its typed value.
+int faseLeNota(const QString &ini)
+{
+    QElapsedTimer t;
+    t.start();
+    TTIDatabase db;
+    if (!conecta(db, ini))
+        return 1;
+    ArqLocal local;
+    local.CarregaArqLocal(db);
+    local.setEmpresa(kEmpresa);
+    const ConfiguracaoGeracao cfg = configuracao(QString());
+    TTIQuery q(&db);
+    q.SQL = sqlNota(local, false, false);
+    q.ParamByName(QStringLiteral("DT_INI")) = cfg.dtEntIni;
+    q.ParamByName(QStringLiteral("DT_FIM")) = cfg.dtEntFim;
+    q.Open();
+    qint64 linhas = 0;
+    qint64 tamanho = 0;
+    const int n = q.fieldCount();
+    while (!q.eof()) {
+        ++linhas;
+        for (int i = 0; i < n; ++i) {
+            const QVariant v = q.value(i);
+            if (v.typeId() == QMetaType::QString)
+                tamanho += v.toString().size();
+            else if (v.typeId() == QMetaType::QDate)
+                tamanho += v.toDate().day();
+            else if (!v.isNull())
+                tamanho += 1;
+        }
+        q.next();
+    }
+    resultado(linhas, t.elapsed() / 1000.0, QStringLiteral("%1 %2").arg(n).arg(tamanho));
+    return 0;
+}
+
+// The invoice query's statement as the server runs it, with the period as literals (for the bulk reads).
+int faseSql(const QString &ini, const QString &saida)
+{
+    TTIDatabase db;
+    if (!conecta(db, ini))
+        return 1;
+    ArqLocal local;
+    local.CarregaArqLocal(db);
+    local.setEmpresa(kEmpresa);
+    const ConfiguracaoGeracao cfg = configuracao(QString());
+    TradutorSQL tradutor;
+    QString sql = tradutor.traduz(sqlNota(local, false, false).join(QStringLiteral("\r\n")), db.DriverName());
+    const auto literal = [](const QDate &d) { return QStringLiteral("CAST('%1' AS DATE)").arg(d.toString(Qt::ISODate)); };
+    sql.replace(QStringLiteral(":DT_INI"), literal(cfg.dtEntIni)).replace(QStringLiteral(":DT_FIM"), literal(cfg.dtEntFim));
+    QFile f(saida);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return 1;
+    f.write(sql.toUtf8());
+    return 0;
+}
+
+// ---- The parent ----
+
+struct Medida
+{
+    bool ok = false;
+    double segundos = 0;
+    double picoMb = 0;
+    qint64 linhas = 0;
+    QStringList extra;
+};
+
+// Runs `programa` with `args`, stdin from `entrada` (or /dev/null), stdout captured when `captura`; wall
+// time and peak memory of the child.
+Medida executa(const QString &programa, const QStringList &args, bool captura, const QString &entrada = QString(),
+               const QMap<QString, QString> &ambiente = {})
+{
+    Medida m;
+    QTemporaryFile saida;
+    saida.open();
+    std::vector<QByteArray> partes{QFile::encodeName(programa)};
+    for (const QString &a : args)
+        partes.push_back(a.toUtf8());
+    std::vector<char *> argv;
+    for (QByteArray &p : partes)
+        argv.push_back(p.data());
+    argv.push_back(nullptr);
+    const QByteArray arquivoEntrada = QFile::encodeName(entrada.isEmpty() ? QStringLiteral("/dev/null") : entrada);
+    const QByteArray arquivoSaida = QFile::encodeName(captura ? saida.fileName() : QStringLiteral("/dev/null"));
+    std::fflush(stdout);
+
+    QElapsedTimer t;
+    t.start();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int in = open(arquivoEntrada.constData(), O_RDONLY);
+        const int out = open(arquivoSaida.constData(), O_WRONLY | O_TRUNC);
+        dup2(in, 0);
+        dup2(out, 1);
+        for (auto it = ambiente.begin(); it != ambiente.end(); ++it)
+            setenv(it.key().toUtf8().constData(), it.value().toUtf8().constData(), 1);
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    rusage uso{};
+    wait4(pid, &status, 0, &uso);
+    m.segundos = t.elapsed() / 1000.0;
+    m.picoMb = uso.ru_maxrss / 1024.0;
+    m.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (captura) {
+        for (const QString &l : QString::fromUtf8(saida.readAll()).split(u'\n')) {
+            if (l.startsWith(u"RESULTADO ")) {
+                const QStringList c = l.split(u' ', Qt::SkipEmptyParts);
+                m.linhas = c.value(1).toLongLong();
+                m.extra = c.mid(3);
+            }
+        }
+    }
+    return m;
+}
+
+void linha(const char *caminho, const Medida &m, qint64 linhas, double base)
+{
+    if (!m.ok) {
+        std::printf("  %-48s failed\n", caminho);
+        return;
+    }
+    std::printf("  %-48s %8.2f s %9.1fk rows/s %6.2fx %8.1f MB\n", caminho, m.segundos, linhas / m.segundos / 1000.0,
+                base > 0 ? m.segundos / base : 0.0, m.picoMb);
+}
+
+// One server: the bulk read, the data layer's read of the statement, and the generation.
+void mede(const char *titulo, const QString &eu, const QString &ini, const QString &pasta,
+          const std::function<Medida(const QString &sql)> &leituraEmMassa)
+{
+    const QString arquivoSql = QDir(pasta).filePath(QStringLiteral("qrynota.sql"));
+    if (!executa(eu, {QStringLiteral("--fase"), QStringLiteral("sql"), QStringLiteral("--ini"), ini, QStringLiteral("--alvo"),
+                      arquivoSql},
+                 false)
+             .ok) {
+        std::printf(" %s: the statement could not be prepared\n", titulo);
+        return;
+    }
+    QFile f(arquivoSql);
+    f.open(QIODevice::ReadOnly);
+    const QString sql = QString::fromUtf8(f.readAll()).simplified();
+
+    const Medida massa = leituraEmMassa(sql);
+    const Medida le = executa(eu, {QStringLiteral("--fase"), QStringLiteral("le-nota"), QStringLiteral("--ini"), ini}, true);
+    const Medida gera = executa(eu, {QStringLiteral("--fase"), QStringLiteral("gera"), QStringLiteral("--ini"), ini,
+                                     QStringLiteral("--alvo"), pasta},
+                                true);
+    const qint64 linhas = gera.ok ? gera.linhas : le.linhas;
+    std::printf(" %s (%lld rows of the invoice query, %s columns)\n", titulo, static_cast<long long>(linhas),
+                qPrintable(le.extra.value(0)));
+    const double base = massa.ok ? massa.segundos : 0;
+    linha("server's bulk read > /dev/null", massa, linhas, base);
+    linha("TTIQuery, every column typed", le, linhas, base);
+    linha("generation (livrano-cli gerar's engine)", gera, linhas, base);
+    if (gera.ok) {
+        const qint64 linhasArquivo = gera.extra.value(0).toLongLong();
+        std::printf("  written: %lld lines, %lld bytes, %s per-row errors; peak memory per written line %.1f KB\n",
+                    static_cast<long long>(linhasArquivo), gera.extra.value(2).toLongLong(), qPrintable(gera.extra.value(1)),
+                    linhasArquivo > 0 ? gera.picoMb * 1024.0 / linhasArquivo : 0.0);
+    }
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCommandLineParser p;
+    p.addHelpOption();
+    const QCommandLineOption escalaOpt(QStringLiteral("scale"), QStringLiteral("small, large or a factor"), QStringLiteral("s"),
+                                       QStringLiteral("large"));
+    const QCommandLineOption dirOpt(QStringLiteral("dir"), QStringLiteral("work folder"), QStringLiteral("d"),
+                                    QDir::temp().filePath(QStringLiteral("livrano-bench-geracao")));
+    const QCommandLineOption pgOpt(QStringLiteral("pg"), QStringLiteral("PostgreSQL host:port"), QStringLiteral("h:p"));
+    const QCommandLineOption userOpt(QStringLiteral("user"), QStringLiteral("PostgreSQL user"), QStringLiteral("u"));
+    const QCommandLineOption reuseOpt(QStringLiteral("reuse"), QStringLiteral("keep databases already created"));
+    const QCommandLineOption faseOpt(QStringLiteral("fase"), QStringLiteral("internal: one measured step"), QStringLiteral("f"));
+    const QCommandLineOption iniOpt(QStringLiteral("ini"), QStringLiteral("internal: INI file"), QStringLiteral("i"));
+    const QCommandLineOption alvoOpt(QStringLiteral("alvo"), QStringLiteral("internal: file or folder"), QStringLiteral("a"));
+    p.addOptions({escalaOpt, dirOpt, pgOpt, userOpt, reuseOpt, faseOpt, iniOpt, alvoOpt});
+    p.process(app);
+
+    const QString textoEscala = p.value(escalaOpt);
+    const int escala = textoEscala == u"large" ? demo::kEscalaGrande
+        : textoEscala == u"small"              ? demo::kEscalaPequena
+                                               : std::max(1, textoEscala.toInt());
+    demo::ConexaoPostgres pg;
+    pg.host = qEnvironmentVariable("LIVRANO_PG_HOST");
+    pg.porta = qEnvironmentVariable("LIVRANO_PG_PORT", QStringLiteral("5432")).toInt();
+    pg.usuario = qEnvironmentVariable("LIVRANO_PG_USER", QStringLiteral("postgres"));
+    pg.senha = qEnvironmentVariable("LIVRANO_PG_PASSWORD");
+    if (p.isSet(pgOpt)) {
+        pg.host = p.value(pgOpt).section(u':', 0, 0);
+        pg.porta = p.value(pgOpt).section(u':', 1, 1).toInt();
+    }
+    if (p.isSet(userOpt))
+        pg.usuario = p.value(userOpt);
+    pg.base = QStringLiteral("livrano_bench_geracao");
+
+    const QString pasta = p.value(dirOpt);
+    const QString arquivoFb = QDir(pasta).filePath(QStringLiteral("geracao_bench.fdb"));
+
+    if (p.isSet(faseOpt)) {
+        const QString fase = p.value(faseOpt);
+        try {
+            if (fase == u"cria-fb")
+                return faseCria(*demo::servidorFirebird(arquivoFb), escala, !p.isSet(reuseOpt));
+            if (fase == u"cria-pg")
+                return faseCria(*demo::servidorPostgres(pg), escala, !p.isSet(reuseOpt));
+            if (fase == u"gera")
+                return faseGera(p.value(iniOpt), p.value(alvoOpt));
+            if (fase == u"le-nota")
+                return faseLeNota(p.value(iniOpt));
+            if (fase == u"sql")
+                return faseSql(p.value(iniOpt), p.value(alvoOpt));
+        } catch (const std::exception &e) {
+            std::fprintf(stderr, "%s\n", e.what());
+            return 1;
+        }
+        return 2;
+    }
+
+    const QString eu = QCoreApplication::applicationFilePath();
+    const bool comPg = !pg.host.isEmpty() && !QStandardPaths::findExecutable(QStringLiteral("psql")).isEmpty();
+    const QStringList argsPg{QStringLiteral("--pg"), QStringLiteral("%1:%2").arg(pg.host).arg(pg.porta), QStringLiteral("--user"),
+                             pg.usuario};
+    const QStringList comum = QStringList{QStringLiteral("--scale"), QString::number(escala), QStringLiteral("--dir"), pasta}
+        + (p.isSet(reuseOpt) ? QStringList{QStringLiteral("--reuse")} : QStringList{});
+    const QString pastaFb = QDir(pasta).filePath(QStringLiteral("fb"));
+    const QString pastaPg = QDir(pasta).filePath(QStringLiteral("pg"));
+    for (const QString &d : {pastaFb, pastaPg})
+        QDir().mkpath(QDir(d).filePath(QStringLiteral("Logs")));
+
+    std::printf("Generation of the big month (February 2026) of the demo database, scale %d (seed 1)%s\n", escala,
+                comPg ? "" : "; PostgreSQL not configured: its half is skipped");
+    const auto cria = [&](const char *nome, const QStringList &args) {
+        const Medida m = executa(eu, comum + args, true);
+        if (!m.ok)
+            std::printf("  creation on %s failed\n", nome);
+        else if (m.extra.value(0) == u"0")
+            std::printf("  %s: database already there (--reuse)\n", nome);
+        else
+            std::printf("  %s: created in %.1f s (%lld rows)\n", nome, m.segundos, static_cast<long long>(m.linhas));
+        return m.ok;
+    };
+    const bool fbOk = cria("Firebird 3, embedded", {QStringLiteral("--fase"), QStringLiteral("cria-fb")});
+    const bool pgOk = comPg && cria("PostgreSQL", argsPg + QStringList{QStringLiteral("--fase"), QStringLiteral("cria-pg")});
+
+    std::printf("\n  %-48s %10s %17s %7s %11s\n", "path", "time", "rate", "vs bulk", "peak");
+    if (pgOk) {
+        const QString ini = QDir(pastaPg).filePath(QStringLiteral("TI.ini"));
+        demo::gravaIniBanco(ini, {QStringLiteral("POSTGRES"), QString(), QStringLiteral("%1:%2").arg(pg.host).arg(pg.porta), pg.base,
+                                  pg.usuario, pg.senha});
+        QMap<QString, QString> amb;
+        if (!pg.senha.isEmpty())
+            amb.insert(QStringLiteral("PGPASSWORD"), pg.senha);
+        mede("PostgreSQL", eu, ini, pastaPg, [&](const QString &sql) {
+            return executa(QStringLiteral("psql"),
+                           {QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-h"), pg.host, QStringLiteral("-p"),
+                            QString::number(pg.porta), QStringLiteral("-U"), pg.usuario, QStringLiteral("-d"), pg.base,
+                            QStringLiteral("-c"), QStringLiteral("SET jit = off"), QStringLiteral("-c"),
+                            QStringLiteral("COPY (%1) TO STDOUT").arg(sql)},
+                           false, QString(), amb);
+        });
+    }
+    if (fbOk) {
+        const QString ini = QDir(pastaFb).filePath(QStringLiteral("TI.ini"));
+        demo::gravaIniBanco(ini, {QStringLiteral("FIREBIRD"), QStringLiteral("3.0"), QString(), arquivoFb, QStringLiteral("SYSDBA"), {}});
+        mede("Firebird 3 embedded", eu, ini, pastaFb, [&](const QString &sql) {
+            QTemporaryFile script;
+            script.open();
+            script.write(QStringLiteral("SET HEADING OFF;\n%1;\n").arg(sql).toUtf8());
+            script.flush();
+            return executa(QStringLiteral("isql-fb"),
+                           {QStringLiteral("-q"), QStringLiteral("-ch"), QStringLiteral("UTF8"), QStringLiteral("-user"),
+                            QStringLiteral("SYSDBA"), arquivoFb},
+                           false, script.fileName());
+        });
+    }
+    std::printf("\n'vs bulk': time over the server's own bulk read of the same rows (1.00x = as fast).\n");
+    return 0;
+}
