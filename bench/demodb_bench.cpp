@@ -6,6 +6,7 @@
 #include "data/tiquery.h"
 #include "demo/criabanco.h"
 #include "demo/inidemo.h"
+#include "medicao.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -16,13 +17,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStandardPaths>
-#include <QTemporaryFile>
 
 #include <cstdio>
-#include <fcntl.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 // Reads every exit invoice item row joined to its invoice as typed values, against the server's own bulk
 // read of the same statement (psql COPY, isql-fb), one run each; rows/s, ratio and peak memory.
@@ -36,6 +32,10 @@
 // either, the PostgreSQL half is skipped. --reuse keeps databases already there instead of recreating them.
 
 namespace {
+
+using bench::Medida;
+using bench::executa;
+using bench::resultado;
 
 // The read: every exit invoice item with its invoice's header, 20 columns of text, numbers and dates.
 QString consultaLeitura()
@@ -69,11 +69,6 @@ demo::OpcoesGerador opcoes(int escala)
     o.escala = escala;
     o.semente = 1;
     return o;
-}
-
-void resultado(qint64 linhas, double segundos, const QString &extra = {})
-{
-    std::printf("RESULTADO %lld %.3f %s\n", static_cast<long long>(linhas), segundos, qPrintable(extra));
 }
 
 int faseGera(int escala)
@@ -188,69 +183,6 @@ QSqlDatabase abrePostgres(const demo::ConexaoPostgres &c)
 
 // ---- The parent: runs and measures the steps ----
 
-struct Medida
-{
-    bool ok = false;
-    double segundos = 0;
-    double picoMb = 0;
-    qint64 linhas = 0;
-    QStringList extra;
-};
-
-// Runs `programa` with `args`, stdin from `entrada` (a file, or /dev/null), stdout into a temporary file
-// when `captura`, else /dev/null; takes its peak memory and its wall time, start and connection included
-// (as for psql and isql-fb), or with `tempoDoPasso` the time the step reports for itself.
-Medida executa(const QString &programa, const QStringList &args, bool captura, const QString &entrada = QString(),
-               const QMap<QString, QString> &ambiente = {}, bool tempoDoPasso = false)
-{
-    Medida m;
-    QTemporaryFile saida;
-    saida.open();
-    std::vector<QByteArray> partes{QFile::encodeName(programa)};
-    for (const QString &a : args)
-        partes.push_back(a.toUtf8());
-    std::vector<char *> argv;
-    for (QByteArray &p : partes)
-        argv.push_back(p.data());
-    argv.push_back(nullptr);
-    const QByteArray arquivoEntrada = QFile::encodeName(entrada.isEmpty() ? QStringLiteral("/dev/null") : entrada);
-    const QByteArray arquivoSaida = QFile::encodeName(captura ? saida.fileName() : QStringLiteral("/dev/null"));
-    std::fflush(stdout);
-
-    QElapsedTimer t;
-    t.start();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        const int in = open(arquivoEntrada.constData(), O_RDONLY);
-        const int out = open(arquivoSaida.constData(), O_WRONLY | O_TRUNC);
-        dup2(in, 0);
-        dup2(out, 1);
-        for (auto it = ambiente.begin(); it != ambiente.end(); ++it)
-            setenv(it.key().toUtf8().constData(), it.value().toUtf8().constData(), 1);
-        execvp(argv[0], argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    rusage uso{};
-    wait4(pid, &status, 0, &uso);
-    m.segundos = t.elapsed() / 1000.0;
-    m.picoMb = uso.ru_maxrss / 1024.0;
-    m.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    if (captura) {
-        const QStringList linhas = QString::fromUtf8(saida.readAll()).split(u'\n');
-        for (const QString &l : linhas) {
-            if (l.startsWith(u"RESULTADO ")) {
-                const QStringList c = l.split(u' ', Qt::SkipEmptyParts);
-                m.linhas = c.value(1).toLongLong();
-                if (tempoDoPasso)
-                    m.segundos = c.value(2).toDouble();   // the step's own time, without the process start
-                m.extra = c.mid(3);
-            }
-        }
-    }
-    return m;
-}
-
 QString taxa(qint64 linhas, double segundos)
 {
     return segundos > 0 ? QStringLiteral("%1k").arg(linhas / segundos / 1000.0, 7, 'f', 1) : QStringLiteral("-");
@@ -274,46 +206,24 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     QCommandLineParser p;
     p.addHelpOption();
-    const QCommandLineOption escalaOpt(QStringLiteral("scale"), QStringLiteral("small, large or a factor"), QStringLiteral("s"),
-                                       QStringLiteral("large"));
-    const QCommandLineOption dirOpt(QStringLiteral("dir"), QStringLiteral("folder of the Firebird file"), QStringLiteral("d"),
-                                    QDir::temp().filePath(QStringLiteral("livrano-bench-demodb")));
-    const QCommandLineOption pgOpt(QStringLiteral("pg"), QStringLiteral("PostgreSQL host:port"), QStringLiteral("h:p"));
-    const QCommandLineOption userOpt(QStringLiteral("user"), QStringLiteral("PostgreSQL user"), QStringLiteral("u"));
-    const QCommandLineOption reuseOpt(QStringLiteral("reuse"), QStringLiteral("keep databases already created"));
-    const QCommandLineOption faseOpt(QStringLiteral("fase"), QStringLiteral("internal: one measured step"), QStringLiteral("f"));
-    const QCommandLineOption alvoOpt(QStringLiteral("alvo"), QStringLiteral("internal: file or database"), QStringLiteral("a"));
-    p.addOptions({escalaOpt, dirOpt, pgOpt, userOpt, reuseOpt, faseOpt, alvoOpt});
+    const bench::Opcoes o(QStringLiteral("livrano-bench-demodb"));
+    o.adiciona(p);
     p.process(app);
 
-    const QString textoEscala = p.value(escalaOpt);
-    const int escala = textoEscala == u"large" ? demo::kEscalaGrande
-        : textoEscala == u"small"              ? demo::kEscalaPequena
-                                               : std::max(1, textoEscala.toInt());
-    demo::ConexaoPostgres pg;
-    pg.host = qEnvironmentVariable("LIVRANO_PG_HOST");
-    pg.porta = qEnvironmentVariable("LIVRANO_PG_PORT", QStringLiteral("5432")).toInt();
-    pg.usuario = qEnvironmentVariable("LIVRANO_PG_USER", QStringLiteral("postgres"));
-    pg.senha = qEnvironmentVariable("LIVRANO_PG_PASSWORD");
-    if (p.isSet(pgOpt)) {
-        pg.host = p.value(pgOpt).section(u':', 0, 0);
-        pg.porta = p.value(pgOpt).section(u':', 1, 1).toInt();
-    }
-    if (p.isSet(userOpt))
-        pg.usuario = p.value(userOpt);
-    pg.base = QStringLiteral("livrano_bench_demo");
+    const int escala = bench::escala(p.value(o.escala));
+    const demo::ConexaoPostgres pg = bench::conexaoPostgres(p.value(o.pg), p.value(o.user), QStringLiteral("livrano_bench_demo"));
 
     // A child step.
-    if (p.isSet(faseOpt)) {
-        const QString fase = p.value(faseOpt);
-        const QString alvo = p.value(alvoOpt);
+    if (p.isSet(o.fase)) {
+        const QString fase = p.value(o.fase);
+        const QString alvo = p.value(o.alvo);
         try {
             if (fase == u"gera")
                 return faseGera(escala);
             if (fase == u"cria-fb")
-                return faseCria(*demo::servidorFirebird(alvo), escala, !p.isSet(reuseOpt));
+                return faseCria(*demo::servidorFirebird(alvo), escala, !p.isSet(o.reuse));
             if (fase == u"cria-pg")
-                return faseCria(*demo::servidorPostgres(pg), escala, !p.isSet(reuseOpt));
+                return faseCria(*demo::servidorPostgres(pg), escala, !p.isSet(o.reuse));
             if (fase == u"le-qt-fb" || fase == u"next-qt-fb")
                 return faseLeQt(abreFirebird(alvo), fase.startsWith(u"le"));
             if (fase == u"le-qt-pg" || fase == u"next-qt-pg")
@@ -328,8 +238,8 @@ int main(int argc, char *argv[])
     }
 
     // The parent.
-    QDir().mkpath(p.value(dirOpt));
-    const QString arquivoFb = QDir(p.value(dirOpt)).filePath(QStringLiteral("demo_bench.fdb"));
+    QDir().mkpath(p.value(o.dir));
+    const QString arquivoFb = QDir(p.value(o.dir)).filePath(QStringLiteral("demo_bench.fdb"));
     const QString eu = QCoreApplication::applicationFilePath();
     const QStringList comum{QStringLiteral("--scale"), QString::number(escala)};
     const bool comPg = !pg.host.isEmpty() && !QStandardPaths::findExecutable(QStringLiteral("psql")).isEmpty();
@@ -342,7 +252,7 @@ int main(int argc, char *argv[])
     const Medida gera = executa(eu, comum + QStringList{QStringLiteral("--fase"), QStringLiteral("gera")}, true, {}, {}, true);
     std::printf("  %-32s %8.1f s  %9lld rows  %s rows/s  peak %7.1f MB\n", "generation alone (no database)", gera.segundos,
                 static_cast<long long>(gera.linhas), qPrintable(taxa(gera.linhas, gera.segundos)), gera.picoMb);
-    const QStringList reuse = p.isSet(reuseOpt) ? QStringList{QStringLiteral("--reuse")} : QStringList{};
+    const QStringList reuse = p.isSet(o.reuse) ? QStringList{QStringLiteral("--reuse")} : QStringList{};
     const auto cria = [&](const char *nome, const QStringList &args) {
         const Medida m = executa(eu, comum + args + reuse, true, {}, {}, true);
         if (!m.ok) {
@@ -365,9 +275,9 @@ int main(int argc, char *argv[])
         cria("PostgreSQL", argsPg + QStringList{QStringLiteral("--fase"), QStringLiteral("cria-pg")});
 
     // INI files for the data layer's connection.
-    const QString iniFb = QDir(p.value(dirOpt)).filePath(QStringLiteral("TI-fb.ini"));
+    const QString iniFb = QDir(p.value(o.dir)).filePath(QStringLiteral("TI-fb.ini"));
     demo::gravaIniBanco(iniFb, {QStringLiteral("FIREBIRD"), QStringLiteral("3.0"), QString(), arquivoFb, QStringLiteral("SYSDBA"), {}});
-    const QString iniPg = QDir(p.value(dirOpt)).filePath(QStringLiteral("TI-pg.ini"));
+    const QString iniPg = QDir(p.value(o.dir)).filePath(QStringLiteral("TI-pg.ini"));
     if (comPg) {
         demo::gravaIniBanco(iniPg, {QStringLiteral("POSTGRES"), QString(), QStringLiteral("%1:%2").arg(pg.host).arg(pg.porta),
                                     pg.base, pg.usuario, pg.senha});

@@ -11,21 +11,18 @@
 #include "data/traduzsql.h"
 #include "demo/criabanco.h"
 #include "demo/inidemo.h"
+#include "medicao.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QElapsedTimer>
 #include <QStandardPaths>
 #include <QTemporaryFile>
 
 #include <cstdio>
-#include <fcntl.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 // Every measured step runs in a child process (this program again, psql or isql-fb), so that each peak
 // memory figure is that step's own (wait4's ru_maxrss), connection and start included.
@@ -38,22 +35,23 @@
 
 namespace {
 
+using bench::Medida;
+using bench::executa;
+using bench::resultado;
+
 const QDate kReferencia(2026, 3, 18);
 const QString kEmpresa = QStringLiteral("0001 - DEMO");
 
-void resultado(qint64 linhas, double segundos, const QString &extra = {})
-{
-    std::printf("RESULTADO %lld %.3f %s\n", static_cast<long long>(linhas), segundos, qPrintable(extra));
-    std::fflush(stdout);
-}
-
-bool conecta(TTIDatabase &db, const QString &ini)
+// Connects through the INI file and loads the demo company's table names.
+bool conecta(TTIDatabase &db, ArqLocal &local, const QString &ini)
 {
     QString erro;
     if (!ConectaBanco(db, &erro, ini)) {
         std::fprintf(stderr, "%s\n", qPrintable(erro));
         return false;
     }
+    local.CarregaArqLocal(db);
+    local.setEmpresa(kEmpresa);
     return true;
 }
 
@@ -85,11 +83,9 @@ int faseGera(const QString &ini, const QString &pasta)
     QElapsedTimer t;
     t.start();
     TTIDatabase db;
-    if (!conecta(db, ini))
-        return 1;
     ArqLocal local;
-    local.CarregaArqLocal(db);
-    local.setEmpresa(kEmpresa);
+    if (!conecta(db, local, ini))
+        return 1;
     MotorGeracao motor(db, local, QDir(pasta).filePath(QStringLiteral("Logs")));
     const ResultadoGeracao r = motor.Gera(configuracao(pasta));
     resultado(r.linhasDocumentos, t.elapsed() / 1000.0,
@@ -103,11 +99,9 @@ int faseLeNota(const QString &ini)
     QElapsedTimer t;
     t.start();
     TTIDatabase db;
-    if (!conecta(db, ini))
-        return 1;
     ArqLocal local;
-    local.CarregaArqLocal(db);
-    local.setEmpresa(kEmpresa);
+    if (!conecta(db, local, ini))
+        return 1;
     const ConfiguracaoGeracao cfg = configuracao(QString());
     TTIQuery q(&db);
     q.SQL = sqlNota(local, false, false);
@@ -138,11 +132,9 @@ int faseLeNota(const QString &ini)
 int faseSql(const QString &ini, const QString &saida)
 {
     TTIDatabase db;
-    if (!conecta(db, ini))
-        return 1;
     ArqLocal local;
-    local.CarregaArqLocal(db);
-    local.setEmpresa(kEmpresa);
+    if (!conecta(db, local, ini))
+        return 1;
     const ConfiguracaoGeracao cfg = configuracao(QString());
     TradutorSQL tradutor;
     QString sql = tradutor.traduz(sqlNota(local, false, false).join(QStringLiteral("\r\n")), db.DriverName());
@@ -156,65 +148,6 @@ int faseSql(const QString &ini, const QString &saida)
 }
 
 // ---- The parent ----
-
-struct Medida
-{
-    bool ok = false;
-    double segundos = 0;
-    double picoMb = 0;
-    qint64 linhas = 0;
-    QStringList extra;
-};
-
-// Runs `programa` with `args`, stdin from `entrada` (or /dev/null), stdout captured when `captura`; wall
-// time and peak memory of the child.
-Medida executa(const QString &programa, const QStringList &args, bool captura, const QString &entrada = QString(),
-               const QMap<QString, QString> &ambiente = {})
-{
-    Medida m;
-    QTemporaryFile saida;
-    saida.open();
-    std::vector<QByteArray> partes{QFile::encodeName(programa)};
-    for (const QString &a : args)
-        partes.push_back(a.toUtf8());
-    std::vector<char *> argv;
-    for (QByteArray &p : partes)
-        argv.push_back(p.data());
-    argv.push_back(nullptr);
-    const QByteArray arquivoEntrada = QFile::encodeName(entrada.isEmpty() ? QStringLiteral("/dev/null") : entrada);
-    const QByteArray arquivoSaida = QFile::encodeName(captura ? saida.fileName() : QStringLiteral("/dev/null"));
-    std::fflush(stdout);
-
-    QElapsedTimer t;
-    t.start();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        const int in = open(arquivoEntrada.constData(), O_RDONLY);
-        const int out = open(arquivoSaida.constData(), O_WRONLY | O_TRUNC);
-        dup2(in, 0);
-        dup2(out, 1);
-        for (auto it = ambiente.begin(); it != ambiente.end(); ++it)
-            setenv(it.key().toUtf8().constData(), it.value().toUtf8().constData(), 1);
-        execvp(argv[0], argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    rusage uso{};
-    wait4(pid, &status, 0, &uso);
-    m.segundos = t.elapsed() / 1000.0;
-    m.picoMb = uso.ru_maxrss / 1024.0;
-    m.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    if (captura) {
-        for (const QString &l : QString::fromUtf8(saida.readAll()).split(u'\n')) {
-            if (l.startsWith(u"RESULTADO ")) {
-                const QStringList c = l.split(u' ', Qt::SkipEmptyParts);
-                m.linhas = c.value(1).toLongLong();
-                m.extra = c.mid(3);
-            }
-        }
-    }
-    return m;
-}
 
 void linha(const char *caminho, const Medida &m, qint64 linhas, double base)
 {
@@ -269,52 +202,31 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     QCommandLineParser p;
     p.addHelpOption();
-    const QCommandLineOption escalaOpt(QStringLiteral("scale"), QStringLiteral("small, large or a factor"), QStringLiteral("s"),
-                                       QStringLiteral("large"));
-    const QCommandLineOption dirOpt(QStringLiteral("dir"), QStringLiteral("work folder"), QStringLiteral("d"),
-                                    QDir::temp().filePath(QStringLiteral("livrano-bench-geracao")));
-    const QCommandLineOption pgOpt(QStringLiteral("pg"), QStringLiteral("PostgreSQL host:port"), QStringLiteral("h:p"));
-    const QCommandLineOption userOpt(QStringLiteral("user"), QStringLiteral("PostgreSQL user"), QStringLiteral("u"));
-    const QCommandLineOption reuseOpt(QStringLiteral("reuse"), QStringLiteral("keep databases already created"));
-    const QCommandLineOption faseOpt(QStringLiteral("fase"), QStringLiteral("internal: one measured step"), QStringLiteral("f"));
+    const bench::Opcoes o(QStringLiteral("livrano-bench-geracao"));
+    o.adiciona(p);
     const QCommandLineOption iniOpt(QStringLiteral("ini"), QStringLiteral("internal: INI file"), QStringLiteral("i"));
-    const QCommandLineOption alvoOpt(QStringLiteral("alvo"), QStringLiteral("internal: file or folder"), QStringLiteral("a"));
-    p.addOptions({escalaOpt, dirOpt, pgOpt, userOpt, reuseOpt, faseOpt, iniOpt, alvoOpt});
+    p.addOption(iniOpt);
     p.process(app);
 
-    const QString textoEscala = p.value(escalaOpt);
-    const int escala = textoEscala == u"large" ? demo::kEscalaGrande
-        : textoEscala == u"small"              ? demo::kEscalaPequena
-                                               : std::max(1, textoEscala.toInt());
-    demo::ConexaoPostgres pg;
-    pg.host = qEnvironmentVariable("LIVRANO_PG_HOST");
-    pg.porta = qEnvironmentVariable("LIVRANO_PG_PORT", QStringLiteral("5432")).toInt();
-    pg.usuario = qEnvironmentVariable("LIVRANO_PG_USER", QStringLiteral("postgres"));
-    pg.senha = qEnvironmentVariable("LIVRANO_PG_PASSWORD");
-    if (p.isSet(pgOpt)) {
-        pg.host = p.value(pgOpt).section(u':', 0, 0);
-        pg.porta = p.value(pgOpt).section(u':', 1, 1).toInt();
-    }
-    if (p.isSet(userOpt))
-        pg.usuario = p.value(userOpt);
-    pg.base = QStringLiteral("livrano_bench_geracao");
+    const int escala = bench::escala(p.value(o.escala));
+    const demo::ConexaoPostgres pg = bench::conexaoPostgres(p.value(o.pg), p.value(o.user), QStringLiteral("livrano_bench_geracao"));
 
-    const QString pasta = p.value(dirOpt);
+    const QString pasta = p.value(o.dir);
     const QString arquivoFb = QDir(pasta).filePath(QStringLiteral("geracao_bench.fdb"));
 
-    if (p.isSet(faseOpt)) {
-        const QString fase = p.value(faseOpt);
+    if (p.isSet(o.fase)) {
+        const QString fase = p.value(o.fase);
         try {
             if (fase == u"cria-fb")
-                return faseCria(*demo::servidorFirebird(arquivoFb), escala, !p.isSet(reuseOpt));
+                return faseCria(*demo::servidorFirebird(arquivoFb), escala, !p.isSet(o.reuse));
             if (fase == u"cria-pg")
-                return faseCria(*demo::servidorPostgres(pg), escala, !p.isSet(reuseOpt));
+                return faseCria(*demo::servidorPostgres(pg), escala, !p.isSet(o.reuse));
             if (fase == u"gera")
-                return faseGera(p.value(iniOpt), p.value(alvoOpt));
+                return faseGera(p.value(iniOpt), p.value(o.alvo));
             if (fase == u"le-nota")
                 return faseLeNota(p.value(iniOpt));
             if (fase == u"sql")
-                return faseSql(p.value(iniOpt), p.value(alvoOpt));
+                return faseSql(p.value(iniOpt), p.value(o.alvo));
         } catch (const std::exception &e) {
             std::fprintf(stderr, "%s\n", e.what());
             return 1;
@@ -327,7 +239,7 @@ int main(int argc, char *argv[])
     const QStringList argsPg{QStringLiteral("--pg"), QStringLiteral("%1:%2").arg(pg.host).arg(pg.porta), QStringLiteral("--user"),
                              pg.usuario};
     const QStringList comum = QStringList{QStringLiteral("--scale"), QString::number(escala), QStringLiteral("--dir"), pasta}
-        + (p.isSet(reuseOpt) ? QStringList{QStringLiteral("--reuse")} : QStringList{});
+        + (p.isSet(o.reuse) ? QStringList{QStringLiteral("--reuse")} : QStringList{});
     const QString pastaFb = QDir(pasta).filePath(QStringLiteral("fb"));
     const QString pastaPg = QDir(pasta).filePath(QStringLiteral("pg"));
     for (const QString &d : {pastaFb, pastaPg})
