@@ -96,6 +96,10 @@ bool TMREnter::eventFilter(QObject *alvo, QEvent *evento)
             } else if (nova != tecla->key()) {
                 const Qt::KeyboardModifiers mods = tecla->modifiers() & ~Qt::KeypadModifier;
                 const QString texto = nova == Qt::Key_Tab ? QStringLiteral("\t") : QString();
+                // A date field takes Tab as a step to its next part (day, month, year); from its last
+                // part (its first, going back) Tab leaves it, as Enter must.
+                if (auto *data = qobject_cast<QDateTimeEdit *>(foco); data && nova == Qt::Key_Tab)
+                    data->setCurrentSectionIndex(mods & Qt::ShiftModifier ? 0 : data->sectionCount() - 1);
                 QKeyEvent substituta(QEvent::KeyPress, nova, mods, texto, tecla->isAutoRepeat());
                 bool consumida = false;
                 if (OnMessage)

@@ -519,6 +519,22 @@ TEST_F(FrmLivranoTeste, EnterNaJanela)
     const QDate hoje = QDate::currentDate();
     EXPECT_EQ(ache<QDateEdit>(w.get(), "dtEntIni")->date(), QDate(hoje.year(), hoje.month(), 1));
     EXPECT_EQ(fim->date(), QDate(hoje.year(), hoje.month(), hoje.daysInMonth()));
+
+    // Enter leaves a date field from its first part: the period's start goes on to its end.
+    auto *inicio = ache<QDateEdit>(w.get(), "dtEntIni");
+    foca(inicio);
+    inicio->setCurrentSectionIndex(0);
+    QTest::keyClick(inicio, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), fim);
+
+    // The two inventory dates share a group box: A fills them with the current year.
+    ache<QCheckBox>(w.get(), "CbInv")->setChecked(true);
+    ache<QCheckBox>(w.get(), "CbK100E")->setChecked(true);
+    auto *invK = ache<QDateEdit>(w.get(), "DtInvK");
+    foca(invK);
+    QTest::keyClick(invK, Qt::Key_A);
+    EXPECT_EQ(ache<QDateEdit>(w.get(), "DtInv")->date(), QDate(hoje.year(), 1, 1));
+    EXPECT_EQ(invK->date(), QDate(hoje.year(), 12, 31));
 }
 
 TEST_F(FrmLivranoTeste, GerarSemNomeAvisaEFocaOArquivo)

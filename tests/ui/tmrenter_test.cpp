@@ -158,6 +158,23 @@ TEST_F(TMREnterTeste, EnterNaEdicaoVaiAoProximoSemChegarAEla)
     EXPECT_EQ(QApplication::focusWidget(), form->edit2);
 }
 
+TEST_F(TMREnterTeste, EnterNaDataSaiDoCampoDeQualquerParte)
+{
+    // Tab order: parFim (created first), parIni, then the next group's fields.
+    foca(form->parFim);
+    QTest::keyClick(form->parFim, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), form->parIni);
+    // From the day, the first part, as well as from the year.
+    form->parIni->setCurrentSectionIndex(0);
+    QTest::keyClick(form->parIni, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), form->emPeSup);
+    form->emPeSup->setCurrentSectionIndex(2);
+    QTest::keyClick(form->emPeSup, Qt::Key_Return, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), form->parIni);
+    for (QDateEdit *d : {form->parFim, form->parIni, form->emPeSup})
+        EXPECT_EQ(d->date(), antes);
+}
+
 TEST_F(TMREnterTeste, EnterEmListaECaixaDeMarcarAvanca)
 {
     foca(form->combo);
