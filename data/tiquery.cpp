@@ -22,9 +22,6 @@ namespace {
 const QString kPrefixoOpen = QStringLiteral("Erro TIQuery.Open: ");
 const QString kTimeout = QStringLiteral("Timeout expired: ");
 
-// A server message without the parts that repeat the row's values (PostgreSQL's DETAIL lines,
-// Firebird's "Problematic key value"), and with every bound text value masked: the failure log never
-// carries bound values.
 // Whether the statement reports a row count (asking a driver for it after DDL only yields a warning).
 bool contaLinhas(const QString &sql)
 {
@@ -33,6 +30,9 @@ bool contaLinhas(const QString &sql)
            || inicio == QLatin1StringView("DELETE") || inicio.startsWith(QLatin1StringView("MERGE"));
 }
 
+// A server message without the parts that repeat the row's values (PostgreSQL's DETAIL lines,
+// Firebird's "Problematic key value"), and with every bound value masked: the failure log never
+// carries bound values.
 QString mensagemParaLog(QString m, const QVariantList &valores)
 {
     static const QRegularExpression detalhe(QStringLiteral("(^|\\n)\\s*(DETAIL|DETALHE):[^\\n]*"));
@@ -41,8 +41,14 @@ QString mensagemParaLog(QString m, const QVariantList &valores)
     m.replace(chave, QString());
     for (const QVariant &v : valores) {
         const QString t = v.toString();
-        if (t.size() >= 3)
+        if (t.size() >= 3) {
             m.replace(t, QStringLiteral("?"));
+        } else if (!t.isEmpty()) {
+            // A one- or two-character value is masked where the server quotes it ("SP", 'SP'): masking it
+            // everywhere would garble the words of the message.
+            for (const QChar aspa : {QChar(u'"'), QChar(u'\'')})
+                m.replace(aspa + t + aspa, aspa + QStringLiteral("?") + aspa);
+        }
     }
     return m;
 }
@@ -197,7 +203,10 @@ bool TTIQuery::executa(const QString &sql, int limiteMs, QString &mensagem, QStr
         auto it = m_params.constFind(nome);
         if (it == m_params.constEnd())
             throw EDatabaseError(QStringLiteral("Parâmetro sem valor: :%1").arg(nome));
-        valores << *it;
+        // The drivers do not know Amount: it goes as its exact decimal text.
+        valores << (it->metaType() == QMetaType::fromType<Amount>() && !it->isNull()
+                        ? QVariant(it->value<Amount>().toString(4, u'.'))
+                        : *it);
     }
 
     m_q = std::make_unique<QSqlQuery>(qdb);

@@ -41,7 +41,8 @@ public:
 
     // The value bound to ":nome" in the statement (names compared without regard to case). Values
     // stay set across statements until clearParams(); a statement naming a parameter that was never
-    // given a value raises EDatabaseError. A null QVariant binds NULL.
+    // given a value raises EDatabaseError. A null QVariant binds NULL; an Amount (as read from a
+    // NUMERIC column) binds its exact decimal text.
     QVariant &ParamByName(const QString &nome);
     void clearParams() { m_params.clear(); }
 

@@ -121,6 +121,23 @@ TEST_P(TIQueryTest, LeValoresTipadosExatos)
     EXPECT_EQ(q.field(0).asString(), QStringLiteral("100000"));
     EXPECT_EQ(q.field(0).asCurrency(), Amount(100000));
     EXPECT_EQ(q.field(1).asString(), QStringLiteral("0.0001"));
+
+    // Values read come back as parameters unchanged, amounts too (two decimal places that a double
+    // cannot hold exactly among them).
+    executa(QStringLiteral("INSERT INTO T (ID, VALOR, TAXA) VALUES (5, 1.15, 0.2900)"));
+    executa(QStringLiteral("INSERT INTO T (ID, VALOR, TAXA) VALUES (6, -1234567.29, 4.0700)"));
+    TTIQuery busca(&db());
+    busca.SQL << QStringLiteral("SELECT ID FROM T WHERE VALOR = :VALOR AND TAXA = :TAXA");
+    q.SQL = QStringList{QStringLiteral("SELECT ID, VALOR, TAXA FROM T WHERE VALOR IS NOT NULL ORDER BY ID")};
+    int linhas = 0;
+    for (q.Open(); !q.eof(); q.next(), ++linhas) {
+        busca.ParamByName(QStringLiteral("VALOR")) = q.value(1);
+        busca.ParamByName(QStringLiteral("TAXA")) = q.value(2);
+        busca.Open();
+        ASSERT_FALSE(busca.eof()) << q.field(1).asString().toStdString();
+        EXPECT_EQ(busca.field(0).asInteger(), q.field(0).asInteger());
+    }
+    EXPECT_EQ(linhas, 5);
 }
 
 TEST_P(TIQueryTest, ValoresComApostrofoChegamLigados)
@@ -205,6 +222,14 @@ TEST_P(TIQueryTest, LogSemValoresLigadosMesmoQuandoOServidorOsRepete)
     ASSERT_EQ(log.size(), 1);
     EXPECT_EQ(log[0].indexOf(QStringLiteral("segredo-ligado-777")), -1) << log[0].toStdString();
     EXPECT_NE(log[0].indexOf(QStringLiteral("VALUES (:CODIGO)")), -1);
+
+    // A two-character value, quoted back by the server's conversion error, is masked there too.
+    TTIQuery curto(&db());
+    curto.SQL << QStringLiteral("UPDATE CHAVES SET CODIGO = CAST(CAST(:CURTO AS VARCHAR(10)) AS INTEGER)");
+    curto.ParamByName(QStringLiteral("CURTO")) = QStringLiteral("Zq");
+    EXPECT_NE(mensagemDe([&] { curto.ExecSQL(); }).indexOf(QStringLiteral("\"Zq\"")), -1);
+    ASSERT_EQ(linhasDoLog().size(), 2);
+    EXPECT_EQ(linhasDoLog()[1].indexOf(QStringLiteral("Zq")), -1) << linhasDoLog()[1].toStdString();
 
     // A log that cannot be written leaves the caller's error as it was.
     QFile bloqueio(pasta() + QStringLiteral("/arquivo"));
