@@ -532,10 +532,13 @@ void TFrmLivrano::gravaConfiguracoes()
 
 void TFrmLivrano::carregaOpcoes()
 {
+    // The table is remembered only once its rows were read: after a failed read, closing must not save
+    // the defaults over the user's stored choices.
+    m_tabelaOpcoes.clear();
     try {
-        m_tabelaOpcoes = DBLocalECF(QStringLiteral("OPCOES_USUARIO"));
-        const QList<OpcaoUsuario> opcoes =
-            CarregaOpcoes(TIDatabase1, m_tabelaOpcoes, FUsuarioTI, QString::fromUtf16(kTelaOpcoes));
+        const QString tabela = DBLocalECF(QStringLiteral("OPCOES_USUARIO"));
+        const QList<OpcaoUsuario> opcoes = CarregaOpcoes(TIDatabase1, tabela, FUsuarioTI, QString::fromUtf16(kTelaOpcoes));
+        m_tabelaOpcoes = tabela;
         for (const OpcaoUsuario &o : opcoes) {
             QWidget *w = o.componente.isEmpty() ? nullptr : findChild<QWidget *>(o.componente);
             if (auto *c = qobject_cast<QCheckBox *>(w)) {

@@ -474,6 +474,25 @@ TEST_F(FrmLivranoTeste, OpcoesDoUsuarioVoltamAoAbrir)
     EXPECT_TRUE(respostas->mensagens.isEmpty()) << respostas->mensagens.join(u'\n').toStdString();
 }
 
+TEST_F(FrmLivranoTeste, OpcoesNaoCarregadasNaoSaoSobrescritas)
+{
+    // The options table is missing when the window opens and back when it closes: the stored choices stay.
+    const QString tabela = u"OPCOES_USUARIO0001"_s;
+    const QString linha = u"INSERT INTO %1 (TELA, USUARIO, COMPONENTE, VALOR) VALUES ('SPED.EXE', '0001', 'CbInv', 'S')"_s.arg(tabela);
+    executa({u"DELETE FROM %1"_s.arg(tabela), linha});
+    executa({u"DROP TABLE %1"_s.arg(tabela)});
+    {
+        auto w = abre();
+        ASSERT_TRUE(telateste::mostraAtiva(w.get()));
+        EXPECT_FALSE(respostas->mensagens.isEmpty());   // the failed read is reported
+        EXPECT_FALSE(ache<QCheckBox>(w.get(), "CbInv")->isChecked());
+        executa({u"CREATE TABLE %1 (TELA VARCHAR(30), USUARIO VARCHAR(10), COMPONENTE VARCHAR(60), VALOR VARCHAR(200))"_s.arg(tabela),
+                 linha});
+        w->close();
+    }
+    EXPECT_EQ(linhas(u"SELECT COMPONENTE, VALOR FROM %1"_s.arg(tabela)), QStringList{u"CbInv|S"_s});
+}
+
 TEST_F(FrmLivranoTeste, OpcoesVoltamATabelaDeOndeVieram)
 {
     // The second company has no OPCOES_USUARIO table of its own: the options go back where they came from.
