@@ -1,7 +1,7 @@
 // Benchmark of the file checks, run on demand: the generation of a file of about a million lines through
 // TEfdLivrano (fill and SaveFileTXT) against the checks of the written file, each in a child process.
 
-// The workload is the writer benchmark's: participants 0150, items 0200 with a 0220 each. Timing and peak
+// The workload is the demonstration retailer of demo/ (participants 0150, items 0200 with a 0220 each). Timing and peak
 // memory (VmHWM) are taken per phase, so the check's peak is its own.
 //
 // Usage: livrano-bench-validador [--lines N] [--repeat R] [--regras FILE] [--dir D] [--keep]
@@ -12,6 +12,7 @@
 //   --keep    leave the file in the folder
 #include "app/validadorsped.h"
 #include "app/validaestrutura.h"
+#include "demo/demoregistros.h"
 #include "efd/efdlivrano.h"
 
 #include <QDir>
@@ -57,93 +58,6 @@ qint64 picoKb()
     return 0;
 }
 
-// `largura` decimal digits of `valor`, zero-padded: a fresh string per call, as a database row gives.
-QString digitos(qint64 valor, int largura)
-{
-    char buf[24];
-    for (int i = largura - 1; i >= 0; --i) {
-        buf[i] = char('0' + valor % 10);
-        valor /= 10;
-    }
-    return QString::fromLatin1(buf, largura);
-}
-
-const std::array<QString, 4> kRazoes = {QStringLiteral("Distribuidora São José Ltda"), QStringLiteral("Açougue e Mercearia Conceição ME"),
-                                        QStringLiteral("Indústria Metalúrgica Três Irmãos S.A."), QStringLiteral("Papelaria Itaú EIRELI")};
-const std::array<QString, 4> kProdutos = {QStringLiteral("Café torrado e moído 500 g"), QStringLiteral("Açúcar cristal 5 kg"),
-                                          QStringLiteral("Óleo de soja 900 ml"), QStringLiteral("Lâmpada LED 9 W bivolt")};
-
-const std::array<QString, 4> kUnidades = {QStringLiteral("UN"), QStringLiteral("CX"), QStringLiteral("KG"), QStringLiteral("PC")};
-
-// Block 0 of a retailer with `n` participants and `n` items (the writer benchmark's workload); about
-// 3n + 60 lines in all.
-void preenche(TEfdLivrano &sped, qint64 n)
-{
-    const QDate inicio(2024, 3, 1);
-    sped.setDT_INI(inicio);
-    sped.setDT_FIN(inicio.addMonths(1).addDays(-1));
-    TRegistro0000 &r0000 = sped.Bloco_0.Registro0000();
-    r0000.COD_VER = versaoLeiauteDoPeriodo(sped.DT_FIN());
-    r0000.COD_FIN = raOriginal;
-    r0000.NOME = QStringLiteral("Comércio de Utilidades Exemplo Ltda");
-    r0000.CNPJ = QStringLiteral("11222333000181");
-    r0000.UF = QStringLiteral("SP");
-    r0000.IE = QStringLiteral("110042490114");
-    r0000.COD_MUN = 3550308;
-    r0000.IND_PERFIL = pfPerfilA;
-    r0000.IND_ATIV = atOutros;
-    sped.Bloco_0.Registro0001().IND_MOV = imComDados;
-    TRegistro0005 *r0005 = sped.Bloco_0.Registro0005New();
-    r0005->FANTASIA = QStringLiteral("Utilidades Exemplo");
-    r0005->CEP = QStringLiteral("01310100");
-    r0005->ENDERECO = QStringLiteral("Avenida Paulista");
-    r0005->BAIRRO = QStringLiteral("Bela Vista");
-    TRegistro0100 *r0100 = sped.Bloco_0.Registro0100New();
-    r0100->NOME = QStringLiteral("Maria da Silva Contabilidade");
-    r0100->CPF = QStringLiteral("52998224725");
-    r0100->CRC = QStringLiteral("1SP123456O5");
-    r0100->EMAIL = QStringLiteral("contato@contabilidade.com.br");
-    r0100->COD_MUN = 3550308;
-    for (qint64 i = 0; i < n; ++i) {
-        TRegistro0150 *p = sped.Bloco_0.Registro0150New();
-        p->COD_PART = QLatin1Char('P') + digitos(i, 8);
-        p->NOME = kRazoes[std::size_t(i) % kRazoes.size()];
-        p->COD_PAIS = QStringLiteral("01058");
-        if (i % 3 == 2)
-            p->CPF = digitos(52998224725 + i * 97, 11);
-        else
-            p->CNPJ = digitos(11444777000161 + i * 1013, 14);
-        p->COD_MUN = 3550308;
-        p->ENDERECO = QStringLiteral("Rua Padre Anchieta");
-        p->NUM = QString::number(i % 3000 + 1);
-        p->BAIRRO = QStringLiteral("Centro");
-    }
-    for (std::size_t u = 0; u < kUnidades.size(); ++u) {
-        TRegistro0190 *r = sped.Bloco_0.Registro0190New();
-        r->UNID = kUnidades[u];
-        r->DESCR = QStringLiteral("Unidade ") + kUnidades[u];
-    }
-    for (qint64 i = 0; i < n; ++i) {
-        TRegistro0200 *item = sped.Bloco_0.Registro0200New();
-        item->COD_ITEM = QLatin1Char('I') + digitos(i, 8);
-        item->DESCR_ITEM = kProdutos[std::size_t(i) % kProdutos.size()];
-        item->COD_BARRA = digitos(7891234000000 + i * 7, 13);
-        item->UNID_INV = kUnidades[std::size_t(i) % kUnidades.size()];
-        item->TIPO_ITEM = i % 7 == 0 ? tiMateriaPrima : tiMercadoriaRevenda;
-        item->COD_NCM = QStringLiteral("09012100");
-        item->ALIQ_ICMS = QVariant::fromValue(Amount(18));
-        TRegistro0220 *conv = sped.Bloco_0.Registro0220New();
-        conv->UNID_CONV = kUnidades[std::size_t(i + 1) % kUnidades.size()];
-        conv->FAT_CONV = 12;
-    }
-    sped.Bloco_1.Registro1001().IND_MOV = imComDados;
-    TRegistro1010 *r1010 = sped.Bloco_1.Registro1010New();
-    for (QString *ind : {&r1010->IND_EXP, &r1010->IND_CCRF, &r1010->IND_COMB, &r1010->IND_USINA, &r1010->IND_VA,
-                         &r1010->IND_EE, &r1010->IND_CART, &r1010->IND_FORM, &r1010->IND_AER, &r1010->IND_GIAF1,
-                         &r1010->IND_GIAF3, &r1010->IND_GIAF4, &r1010->IND_REST_RESSARC_COMPL_ICMS})
-        *ind = QStringLiteral("N");
-}
-
 struct Medida
 {
     bool ok = false;
@@ -169,7 +83,7 @@ Medida geracao(qint64 linhas, const QString &pasta)
     sped.setArquivo(QDir(pasta).filePath(kArquivo));
     const double cpuInicio = cpu();
     auto inicio = Clock::now();
-    preenche(sped, std::max<qint64>(1, (linhas - 60) / 3));
+    demo::preencheVarejo(sped, QDate(2024, 3, 1), std::max<qint64>(1, (linhas - 60) / 3));
     m.preenche = segundosDesde(inicio);
     inicio = Clock::now();
     sped.SaveFileTXT();

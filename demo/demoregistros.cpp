@@ -1,9 +1,77 @@
-// A demonstration company filled in code.
+// A demonstration company filled in code, and a retailer of any size for the benchmarks.
 #include "demoregistros.h"
+
+#include <array>
 
 namespace demo {
 
-void preencheRegistros(TEfdLivrano &sped, QDate dtIni)
+namespace {
+
+const std::array<QString, 8> kRazao = {
+    QStringLiteral("Comércio de Peças São José"), QStringLiteral("Distribuidora Paraná de Alimentos"),
+    QStringLiteral("Indústria Metalúrgica Três Irmãos"), QStringLiteral("Açougue e Mercearia Conceição"),
+    QStringLiteral("Farmácia Popular Nossa Senhora Aparecida"), QStringLiteral("Construtora Ribeirão Preto"),
+    QStringLiteral("Transportes Rodoviários Goiânia"), QStringLiteral("Papelaria e Informática Itaú"),
+};
+const std::array<QString, 4> kNatureza = {
+    QStringLiteral(" Ltda"), QStringLiteral(" S.A."), QStringLiteral(" ME"), QStringLiteral(" EIRELI"),
+};
+const std::array<QString, 8> kPessoa = {
+    QStringLiteral("José Antônio Gonçalves"), QStringLiteral("Maria Conceição Araújo"),
+    QStringLiteral("João Sebastião Magalhães"), QStringLiteral("Ana Lúcia Simões"),
+    QStringLiteral("Luís Fernando Brandão"), QStringLiteral("Márcia Helena Guimarães"),
+    QStringLiteral("Sérgio Inácio Lobão"), QStringLiteral("Cláudia Regina Damião"),
+};
+const std::array<QString, 8> kLogradouro = {
+    QStringLiteral("Rua Padre Anchieta"), QStringLiteral("Avenida João Pessoa"),
+    QStringLiteral("Travessa São Benedito"), QStringLiteral("Rodovia Régis Bittencourt, km "),
+    QStringLiteral("Rua Conselheiro Antônio Prado"), QStringLiteral("Praça Tiradentes"),
+    QStringLiteral("Alameda dos Ipês"), QStringLiteral("Estrada Municipal do Taboão"),
+};
+const std::array<QString, 6> kBairro = {
+    QStringLiteral("Centro"), QStringLiteral("Jardim América"), QStringLiteral("Vila Mariana"),
+    QStringLiteral("São Cristóvão"), QStringLiteral("Boa Viagem"), QStringLiteral("Distrito Industrial"),
+};
+const std::array<QString, 4> kComplemento = {
+    QStringLiteral("Sala "), QStringLiteral("Bloco B – Apto "), QStringLiteral("Galpão "), QStringLiteral("Loja "),
+};
+const std::array<int, 6> kMunicipio = {3550308, 3304557, 3106200, 4106902, 5300108, 2304400};
+const std::array<QString, 10> kProduto = {
+    QStringLiteral("Garrafa térmica inox 1 litro"), QStringLiteral("Café torrado e moído 500 g"),
+    QStringLiteral("Açúcar cristal 5 kg"), QStringLiteral("Pão de queijo congelado 1 kg"),
+    QStringLiteral("Óleo de soja 900 ml"), QStringLiteral("Feijão carioca tipo 1 1 kg"),
+    QStringLiteral("Sabão em pó 1,6 kg"), QStringLiteral("Parafuso sextavado ½\" zincado"),
+    QStringLiteral("Lâmpada LED 9 W bivolt"), QStringLiteral("Fio elétrico 2,5 mm² – 100 m"),
+};
+const std::array<QString, 5> kMarca = {
+    QStringLiteral(" – Marca Três Corações"), QStringLiteral(" – Marca União"), QStringLiteral(" – Marca Tramontina"),
+    QStringLiteral(" – Marca Ypê"), QStringLiteral(" – Marca Pirelli"),
+};
+const std::array<QString, 6> kNcm = {
+    QStringLiteral("96170010"), QStringLiteral("09012100"), QStringLiteral("17019900"),
+    QStringLiteral("19012000"), QStringLiteral("15079011"), QStringLiteral("85395000"),
+};
+const std::array<QString, 4> kUnidade = {
+    QStringLiteral("UN"), QStringLiteral("CX"), QStringLiteral("KG"), QStringLiteral("PC"),
+};
+const std::array<QString, 4> kUnidadeDescr = {
+    QStringLiteral("Unidade"), QStringLiteral("Caixa"), QStringLiteral("Quilograma"), QStringLiteral("Peça"),
+};
+
+// `width` decimal digits of `value`, zero-padded: a fresh string per call, as a database row gives.
+QString digits(qint64 value, int width)
+{
+    char buf[24];
+    for (int i = width - 1; i >= 0; --i) {
+        buf[i] = char('0' + value % 10);
+        value /= 10;
+    }
+    return QString::fromLatin1(buf, width);
+}
+
+} // namespace
+
+void preencheCabecalho(TEfdLivrano &sped, QDate dtIni)
 {
     const QDate dtFin = dtIni.addMonths(1).addDays(-1);
     sped.setDT_INI(dtIni);
@@ -40,6 +108,21 @@ void preencheRegistros(TEfdLivrano &sped, QDate dtIni)
     r0100->BAIRRO = QStringLiteral("Consolação");
     r0100->EMAIL = QStringLiteral("contato@contabilidade.com.br");
     r0100->COD_MUN = 3550308;
+}
+
+void preencheBloco1(TEfdLivrano &sped)
+{
+    sped.Bloco_1.Registro1001().IND_MOV = imComDados;
+    TRegistro1010 *r1010 = sped.Bloco_1.Registro1010New();
+    for (QString *ind : {&r1010->IND_EXP, &r1010->IND_CCRF, &r1010->IND_COMB, &r1010->IND_USINA, &r1010->IND_VA,
+                         &r1010->IND_EE, &r1010->IND_CART, &r1010->IND_FORM, &r1010->IND_AER, &r1010->IND_GIAF1,
+                         &r1010->IND_GIAF3, &r1010->IND_GIAF4, &r1010->IND_REST_RESSARC_COMPL_ICMS})
+        *ind = QStringLiteral("N");
+}
+
+void preencheRegistros(TEfdLivrano &sped, QDate dtIni)
+{
+    preencheCabecalho(sped, dtIni);
 
     TRegistro0150 *p = sped.Bloco_0.Registro0150New();
     p->COD_PART = QStringLiteral("F0001");
@@ -87,12 +170,67 @@ void preencheRegistros(TEfdLivrano &sped, QDate dtIni)
     obs->COD_OBS = QStringLiteral("001");
     obs->TXT = QStringLiteral("Operação com observação de exemplo");
 
-    sped.Bloco_1.Registro1001().IND_MOV = imComDados;
-    TRegistro1010 *r1010 = sped.Bloco_1.Registro1010New();
-    for (QString *ind : {&r1010->IND_EXP, &r1010->IND_CCRF, &r1010->IND_COMB, &r1010->IND_USINA, &r1010->IND_VA,
-                         &r1010->IND_EE, &r1010->IND_CART, &r1010->IND_FORM, &r1010->IND_AER, &r1010->IND_GIAF1,
-                         &r1010->IND_GIAF3, &r1010->IND_GIAF4, &r1010->IND_REST_RESSARC_COMPL_ICMS})
-        *ind = QStringLiteral("N");
+    preencheBloco1(sped);
+}
+
+void preencheVarejo(TEfdLivrano &sped, QDate dtIni, qint64 n)
+{
+    preencheCabecalho(sped, dtIni);
+
+    for (qint64 i = 0; i < n; ++i) {
+        TRegistro0150 *p = sped.Bloco_0.Registro0150New();
+        p->COD_PART = QLatin1Char('P') + digits(i, 8);
+        const bool estrangeiro = i % 500 == 499;
+        const bool pessoaFisica = !estrangeiro && i % 3 == 2;
+        if (pessoaFisica) {
+            p->NOME = kPessoa[i % kPessoa.size()] + QLatin1Char(' ') + kPessoa[(i / 7) % kPessoa.size()].section(u' ', -1);
+            p->CPF = digits(52998224725 + i * 97, 11);
+        } else {
+            p->NOME = kRazao[i % kRazao.size()] + kNatureza[(i / 3) % kNatureza.size()];
+            if (!estrangeiro) {
+                p->CNPJ = digits(11444777000161 + i * 1013, 14);
+                p->IE = digits(110042490114 + i * 31, 12);
+            }
+        }
+        p->COD_PAIS = estrangeiro ? QStringLiteral("05860") : QStringLiteral("01058");
+        p->COD_MUN = kMunicipio[i % kMunicipio.size()];
+        p->ENDERECO = kLogradouro[i % kLogradouro.size()] + (i % 8 == 3 ? digits(i % 400, 3) : QString());
+        p->NUM = QString::number(i % 3000 + 1);
+        if (i % 3 == 1)
+            p->COMPL = kComplemento[(i / 3) % kComplemento.size()] + QString::number(i % 90 + 1);
+        p->BAIRRO = kBairro[(i / 5) % kBairro.size()];
+    }
+
+    for (std::size_t u = 0; u < kUnidade.size(); ++u) {
+        TRegistro0190 *r = sped.Bloco_0.Registro0190New();
+        r->UNID = kUnidade[u];
+        r->DESCR = kUnidadeDescr[u];
+    }
+
+    for (qint64 i = 0; i < n; ++i) {
+        TRegistro0200 *item = sped.Bloco_0.Registro0200New();
+        item->COD_ITEM = QLatin1Char('I') + digits(i, 8);
+        item->DESCR_ITEM = kProduto[i % kProduto.size()] + kMarca[(i / 10) % kMarca.size()];
+        item->COD_BARRA = digits(7891234000000 + i * 7, 13);
+        if (i % 4 == 0)
+            item->COD_ANT_ITEM = QLatin1Char('A') + digits(i, 6);
+        item->UNID_INV = kUnidade[i % kUnidade.size()];
+        item->TIPO_ITEM = i % 7 == 0 ? tiMateriaPrima : tiMercadoriaRevenda;
+        item->COD_NCM = kNcm[i % kNcm.size()];
+        item->COD_GEN = item->COD_NCM.left(2);
+        static const std::array<Amount, 4> aliquotas = {Amount(18), Amount(12), Amount(7), Amount::fromRaw(45000)};
+        item->ALIQ_ICMS = QVariant::fromValue(aliquotas[i % aliquotas.size()]);
+        if (i % 5 == 0)
+            item->CEST = QStringLiteral("0300700");
+        TRegistro0220 *conv = sped.Bloco_0.Registro0220New();
+        conv->UNID_CONV = kUnidade[(i + 1) % kUnidade.size()];
+        static const std::array<double, 5> fatores = {12.0, 6.0, 0.5, 24.0, 0.001};
+        conv->FAT_CONV = fatores[i % fatores.size()];
+        if (i % 2 == 0)
+            conv->COD_BARRA = digits(17891234000000 + i * 7, 14);
+    }
+
+    preencheBloco1(sped);
 }
 
 } // namespace demo

@@ -1,12 +1,23 @@
 // A demonstration company filled in code: the Block 0 header and tables of a small retailer of São
-// Paulo, for the main job until the demo ERP database supplies the data.
+// Paulo, and the same retailer at any size for the benchmarks.
 #pragma once
 
 #include "efd/efdlivrano.h"
 
 namespace demo {
 
+// The header of the demonstration company for the month of `dtIni`: the period, 0000, 0001 (with
+// data), 0005 and 0100.
+void preencheCabecalho(TEfdLivrano &sped, QDate dtIni);
+// Block 1's opening with data and a 1010 answering "N" to every question.
+void preencheBloco1(TEfdLivrano &sped);
+
 // Fills the generator with the demonstration company for the month of `dtIni`.
 void preencheRegistros(TEfdLivrano &sped, QDate dtIni);
+
+// The demonstration company as a retailer with `n` participants (0150) and `n` items (0200 with one 0220
+// each), names and addresses with accents, people, companies and foreigners mixed: about 3n + 60 lines.
+// Strings are built fresh per register, as a database row gives them (the benchmarks' workload).
+void preencheVarejo(TEfdLivrano &sped, QDate dtIni, qint64 n);
 
 } // namespace demo
