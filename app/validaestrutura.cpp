@@ -375,12 +375,11 @@ QString ConfereCampoLeiaute(const CampoDados &c, QByteArrayView v)
 
 ResultadoConferencia ValidaEstrutura(const QString &arquivo, const AoAchar &aoAchar)
 {
-    ResultadoConferencia r;
     if (!QFileInfo::exists(arquivo))
-        return r;
+        return {};
     ConferenciaEstrutura conferencia(aoAchar);
     LeitorLinhas leitor(arquivo);
-    try {
+    const auto percorre = [&] {
         leitor.abre();
         QByteArrayView texto, ultima;
         LinhaEfd linha;
@@ -390,22 +389,7 @@ ResultadoConferencia ValidaEstrutura(const QString &arquivo, const AoAchar &aoAc
             ultima = texto;
         }
         conferencia.fim(ultima);
-    } catch (const FalhaConferencia &f) {
-        r.concluida = false;
-        r.falha = f.motivo();
-    } catch (const std::bad_alloc &) {
-        r.concluida = false;
-        r.falha = QStringLiteral("memória insuficiente na linha %1").arg(leitor.numero());
-    } catch (const std::exception &e) {
-        r.concluida = false;
-        r.falha = QString::fromUtf8(e.what());
-    }
-    r.linhas = leitor.numero();
-    r.ocorrencias = conferencia.ocorrencias();
-    if (!r.concluida) {
-        ++r.ocorrencias;
-        if (aoAchar)
-            aoAchar(FalhaDaConferencia(Ocorrencia::Estrutura, leitor.numero(), r.falha));
-    }
-    return r;
+    };
+    return ConduzConferencia(Ocorrencia::Estrutura, aoAchar, [&] { return leitor.numero(); }, percorre,
+                             [&] { return conferencia.ocorrencias(); });
 }

@@ -135,12 +135,11 @@ void ConferenciaRegras::linha(const LinhaEfd &linha, qint64 numero)
 
 ResultadoConferencia ValidaRegras(const TabelaErros &tabela, const QString &arquivo, const AoAchar &aoAchar)
 {
-    ResultadoConferencia r;
     if (tabela.isEmpty() || !QFileInfo::exists(arquivo))
-        return r;
+        return {};
     LeitorLinhas leitor(arquivo);
     ConferenciaRegras conferencia(tabela, aoAchar);
-    try {
+    const auto percorre = [&] {
         leitor.abre();
         LinhaEfd linha;
         QByteArrayView texto;
@@ -153,22 +152,33 @@ ResultadoConferencia ValidaRegras(const TabelaErros &tabela, const QString &arqu
             linha.define(texto);
             conferencia.linha(linha, leitor.numero());
         }
+    };
+    return ConduzConferencia(Ocorrencia::Regras, aoAchar, [&] { return leitor.numero(); }, percorre,
+                             [&] { return conferencia.ocorrencias(); });
+}
+
+ResultadoConferencia ConduzConferencia(Ocorrencia::Origem origem, const AoAchar &aoAchar, const std::function<qint64()> &linhaAtual,
+                                       const std::function<void()> &percorre, const std::function<qint64()> &ocorrencias)
+{
+    ResultadoConferencia r;
+    try {
+        percorre();
     } catch (const FalhaConferencia &f) {
         r.concluida = false;
         r.falha = f.motivo();
     } catch (const std::bad_alloc &) {
         r.concluida = false;
-        r.falha = QStringLiteral("memória insuficiente na linha %1").arg(leitor.numero());
+        r.falha = QStringLiteral("memória insuficiente na linha %1").arg(linhaAtual());
     } catch (const std::exception &e) {
         r.concluida = false;
         r.falha = QString::fromUtf8(e.what());
     }
-    r.linhas = leitor.numero();
-    r.ocorrencias = conferencia.ocorrencias();
+    r.linhas = linhaAtual();
+    r.ocorrencias = ocorrencias();
     if (!r.concluida) {
         ++r.ocorrencias;
         if (aoAchar)
-            aoAchar(FalhaDaConferencia(Ocorrencia::Regras, leitor.numero(), r.falha));
+            aoAchar(FalhaDaConferencia(origem, linhaAtual(), r.falha));
     }
     return r;
 }

@@ -61,3 +61,9 @@ ResultadoConferencia ValidaRegras(const TabelaErros &tabela, const QString &arqu
 
 // The finding that says a check ended early, at line `linha`, and why.
 Ocorrencia FalhaDaConferencia(Ocorrencia::Origem origem, qint64 linha, const QString &motivo);
+
+// Runs `percorre` (a check's reading of the file) and makes its result: lines read, the findings the
+// check counts (`ocorrencias`, asked at the end), and a failure that ended it early (a FalhaConferencia,
+// memory, any other exception) as one more finding reported through `aoAchar`.
+ResultadoConferencia ConduzConferencia(Ocorrencia::Origem origem, const AoAchar &aoAchar, const std::function<qint64()> &linhaAtual,
+                                       const std::function<void()> &percorre, const std::function<qint64()> &ocorrencias);
