@@ -28,6 +28,18 @@ bool TIServidor::tempoEsgotado(const QSqlError &) const
 
 namespace {
 
+// Host, database, user, password, port (when set) and the driver's connect options.
+void configuraConexao(QSqlDatabase &qdb, const TTIDatabase &db, const QString &opcoes)
+{
+    qdb.setHostName(db.HostName.trimmed());
+    qdb.setDatabaseName(db.Database.trimmed());
+    qdb.setUserName(db.User.trimmed());
+    qdb.setPassword(db.Password.trimmed());
+    if (db.Port != 0)
+        qdb.setPort(db.Port);
+    qdb.setConnectOptions(opcoes);
+}
+
 // ---- Firebird ----------------------------------------------------------------------------------
 
 // The client library's handle type and the two calls used for the time limit.
@@ -94,13 +106,7 @@ public:
     {
         // With a host the client library connects over TCP ("host:path"); without one the file is
         // opened by the embedded engine.
-        qdb.setHostName(db.HostName.trimmed());
-        qdb.setDatabaseName(db.Database.trimmed());
-        qdb.setUserName(db.User.trimmed());
-        qdb.setPassword(db.Password.trimmed());
-        if (db.Port != 0)
-            qdb.setPort(db.Port);
-        qdb.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
+        configuraConexao(qdb, db, QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
     }
 
     int tempoLimitePadraoMs() const override { return 60000; }
@@ -148,13 +154,7 @@ public:
 
     void configura(QSqlDatabase &qdb, const TTIDatabase &db) const override
     {
-        qdb.setHostName(db.HostName.trimmed());
-        qdb.setDatabaseName(db.Database.trimmed());
-        qdb.setUserName(db.User.trimmed());
-        qdb.setPassword(db.Password.trimmed());
-        if (db.Port != 0)
-            qdb.setPort(db.Port);
-        qdb.setConnectOptions(QStringLiteral("connect_timeout=15"));
+        configuraConexao(qdb, db, QStringLiteral("connect_timeout=15"));
     }
 
     // The planner's JIT compiles the invoice query's expressions anew on every run and costs more than

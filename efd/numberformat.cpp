@@ -71,6 +71,30 @@ QByteArray roundedDigits(const DecimalDigits &number, int decimals)
     return d;
 }
 
+// What a mask asks of a number: the least integer digits (its "0"s before the point), and the least and
+// most decimals (its "0"s and "#"s after the point).
+struct MaskShape
+{
+    int minInt = 0, minDec = 0, maxDec = 0;
+};
+
+MaskShape maskShape(std::string_view mask)
+{
+    const auto point = mask.find('.');
+    const std::string_view intMask = mask.substr(0, point);
+    const std::string_view fracMask = point == std::string_view::npos ? std::string_view() : mask.substr(point + 1);
+    MaskShape m;
+    for (char c : intMask)
+        m.minInt += c == '0';
+    for (char c : fracMask) {
+        if (c == '0')
+            m.minDec = ++m.maxDec;
+        else if (c == '#')
+            ++m.maxDec;
+    }
+    return m;
+}
+
 } // namespace
 
 DecimalDigits decimalDigits(double value)
@@ -154,19 +178,7 @@ QByteArray formatFixed(double value, int decimals, char separator)
 
 QByteArray formatMask(const DecimalDigits &number, std::string_view mask, char separator)
 {
-    const auto point = mask.find('.');
-    const std::string_view intMask = mask.substr(0, point);
-    const std::string_view fracMask = point == std::string_view::npos ? std::string_view() : mask.substr(point + 1);
-    int minInt = 0;
-    for (char c : intMask)
-        minInt += c == '0';
-    int minDec = 0, maxDec = 0;
-    for (char c : fracMask) {
-        if (c == '0')
-            minDec = ++maxDec;
-        else if (c == '#')
-            ++maxDec;
-    }
+    const auto [minInt, minDec, maxDec] = maskShape(mask);
     QByteArray d = roundedDigits(number, maxDec);
     QByteArray intPart = d.left(d.size() - maxDec);
     QByteArray frac = d.right(maxDec);
@@ -397,19 +409,7 @@ int formatMaskShort(std::int64_t raw, int scale, std::string_view mask, char *ou
 {
     if (scale < 0 || scale > 20)
         return -1;
-    const auto point = mask.find('.');
-    const std::string_view intMask = mask.substr(0, point);
-    const std::string_view fracMask = point == std::string_view::npos ? std::string_view() : mask.substr(point + 1);
-    int minInt = 0;
-    for (char c : intMask)
-        minInt += c == '0';
-    int minDec = 0, maxDec = 0;
-    for (char c : fracMask) {
-        if (c == '0')
-            minDec = ++maxDec;
-        else if (c == '#')
-            ++maxDec;
-    }
+    const auto [minInt, minDec, maxDec] = maskShape(mask);
     if (maxDec > 20 || minInt > 20)
         return -1;
     ShortDigits d;
