@@ -46,7 +46,8 @@ ConfigEmpresa LeConfigEmpresa(TTIDatabase &db, const QString &empPat)
 
 void GravaConfigEmpresa(TTIDatabase &db, const QString &empPat, const ConfigEmpresa &config)
 {
-    try {
+    // The deletion goes back with a failed insertion: the previous settings stay.
+    db.transaction().EmUmaTransacao([&] {
         TTIQuery apaga(&db);
         apaga.SQL << QStringLiteral("DELETE FROM SPED_CONFIG") << QStringLiteral("WHERE EMPRESA = :EMPRESA");
         apaga.ParamByName(QStringLiteral("EMPRESA")) = empPat;
@@ -60,16 +61,7 @@ void GravaConfigEmpresa(TTIDatabase &db, const QString &empPat, const ConfigEmpr
         insere.ParamByName(QStringLiteral("IND_PROCESSO")) = config.indProcesso;
         insere.ParamByName(QStringLiteral("PROCESSO")) = config.processo;
         insere.ExecSQL();
-
-        db.transaction().CommitRetaining();
-    } catch (const EDatabaseError &) {
-        // The deletion goes back with the failed insertion: the previous settings stay.
-        try {
-            db.transaction().Rollback();
-        } catch (const EDatabaseError &) {
-        }
-        throw;
-    }
+    });
 }
 
 QStringList LeEstacoes(TTIDatabase &db, const ArqLocal &local)

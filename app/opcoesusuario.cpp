@@ -23,7 +23,7 @@ QList<OpcaoUsuario> CarregaOpcoes(TTIDatabase &db, const QString &tabela, const 
 void GravaOpcoes(TTIDatabase &db, const QString &tabela, const QString &usuario, const QString &tela,
                  const QList<OpcaoUsuario> &opcoes)
 {
-    try {
+    db.transaction().EmUmaTransacao([&] {
         TTIQuery apaga(&db);
         apaga.SQL << QStringLiteral("DELETE FROM ") + tabela << QStringLiteral("WHERE USUARIO = :USUARIO")
                   << QStringLiteral("AND TELA = :TELA");
@@ -41,12 +41,5 @@ void GravaOpcoes(TTIDatabase &db, const QString &tabela, const QString &usuario,
             insere.ParamByName(QStringLiteral("VALOR")) = o.valor;
             insere.ExecSQL();
         }
-        db.transaction().CommitRetaining();
-    } catch (const EDatabaseError &) {
-        try {
-            db.transaction().Rollback();
-        } catch (const EDatabaseError &) {
-        }
-        throw;
-    }
+    });
 }

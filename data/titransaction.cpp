@@ -70,3 +70,17 @@ void TTITransaction::RollbackRetaining()
     Rollback();
     StartTransaction();
 }
+
+void TTITransaction::EmUmaTransacao(const std::function<void()> &trabalho)
+{
+    try {
+        trabalho();
+        CommitRetaining();
+    } catch (const EDatabaseError &) {
+        try {
+            Rollback();
+        } catch (const EDatabaseError &) {
+        }
+        throw;
+    }
+}

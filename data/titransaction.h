@@ -2,6 +2,8 @@
 // rolled back when the connection closes. One per connection.
 #pragma once
 
+#include <functional>
+
 class TTIDatabase;
 
 class TTITransaction
@@ -19,6 +21,10 @@ public:
     void RollbackRetaining();
 
     TTIDatabase *database() const { return m_db; }
+
+    // Runs `trabalho` (commands on this connection) and commits it as one unit (CommitRetaining); when it
+    // raises EDatabaseError, everything it did is rolled back and the error goes on to the caller.
+    void EmUmaTransacao(const std::function<void()> &trabalho);
 
 private:
     TTIDatabase *m_db;
