@@ -368,6 +368,14 @@ void TFrmLivrano::ligaDependencias()
         w->installEventFilter(this);
 }
 
+// The file name for the period: "Livrano_" + MMYY + ".txt".
+void TFrmLivrano::propoeNomeArquivo()
+{
+    ConfiguracaoGeracao c;
+    c.dtEntFim = dtEntFim->date();
+    EdtArq->setText(c.nomeArquivoPadrao());
+}
+
 bool TFrmLivrano::eventFilter(QObject *alvo, QEvent *evento)
 {
     if (evento->type() == QEvent::FocusIn || evento->type() == QEvent::FocusOut) {
@@ -377,9 +385,7 @@ bool TFrmLivrano::eventFilter(QObject *alvo, QEvent *evento)
             return QMainWindow::eventFilter(alvo, evento);
         const bool entra = evento->type() == QEvent::FocusIn;
         if (alvo == EdtArq && entra) {
-            ConfiguracaoGeracao c;
-            c.dtEntFim = dtEntFim->date();
-            EdtArq->setText(c.nomeArquivoPadrao());
+            propoeNomeArquivo();
         } else if (alvo == EdtArq) {
             Button1->setEnabled(!EdtArq->text().trimmed().isEmpty());
         } else if (alvo == EdtLocal && !entra) {
@@ -718,6 +724,10 @@ void TFrmLivrano::terminaGeracao()
                 if (PageControl1->widget(i)->isAncestorOf(campo))
                     PageControl1->setCurrentIndex(i);
             campo->setFocus();
+            // The focus comes back with the window's activation, which is no entering of the field:
+            // the name is proposed here, as entering the field does.
+            if (campo == EdtArq)
+                propoeNomeArquivo();
         }
         break;
     }

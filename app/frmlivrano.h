@@ -77,6 +77,7 @@ private:
     void mudaEmpresa();
     void mudaContador();
     void gravaConfiguracoes();
+    void propoeNomeArquivo();
     void carregaOpcoes();
     void gravaOpcoes();
     void procuraArquivo();

@@ -569,6 +569,9 @@ TEST_F(FrmLivranoTeste, GerarSemNomeAvisaEFocaOArquivo)
     auto *arq = ache<QLineEdit>(w.get(), "EdtArq");
     EXPECT_EQ(w->focusWidget(), arq);
     EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == arq; }, 5000));
+    // ... with the name proposed, as entering the field does.
+    const QDate dataFim = ache<QDateEdit>(w.get(), "dtEntFim")->date();
+    EXPECT_EQ(arq->text(), u"Livrano_%1.txt"_s.arg(dataFim.toString(u"MMyy"_s)));
     EXPECT_TRUE(w->isVisible());
     EXPECT_TRUE(ache<QWidget>(w.get(), "PnlPrincipal")->isEnabled());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
