@@ -293,6 +293,53 @@ TEST(MotorGeracaoServidores, TheSameGenerationOnBothServersGivesTheSameBytes)
     EXPECT_EQ(arquivos[u"FB"_qs], arquivos[u"PG"_qs]);
 }
 
+// livrano-cli gerar on the demo database: the summary and the file on success, status 2 with the reason
+// on standard error and nothing written when the input, the INI file or the period is bad.
+TEST(MotorGeracaoCli, GerarWritesTheFileOrSaysWhyNot)
+{
+    QTemporaryDir dir;
+    TTIDatabase db;
+    ASSERT_TRUE(criaBaseDemo(u"FB"_qs, dir, db));
+    db.SetConnected(false);
+    const QString sped = dir.filePath(u"SPED"_qs);
+    QDir(dir.path()).mkpath(u"SPED"_qs);
+    struct Saida { int status; QString out, err; };
+    auto gerar = [&](const QStringList &args) {
+        QProcess p;
+        p.start(QStringLiteral(LIVRANO_CLI), QStringList{u"gerar"_qs, u"--logs"_qs, dir.filePath(u"Logs"_qs)} + args);
+        EXPECT_TRUE(p.waitForFinished(120000));
+        return Saida{p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
+                     QString::fromUtf8(p.readAllStandardError())};
+    };
+    const QStringList base{u"--ini"_qs, dir.filePath(u"TI.ini"_qs), u"--local"_qs, sped, u"--periodo"_qs, u"02/2026"_qs};
+
+    const Saida ok = gerar(base);
+    EXPECT_EQ(ok.status, 0) << ok.err.toStdString();
+    const QString arquivo = QDir::toNativeSeparators(QDir(sped).filePath(u"Livrano_0226.txt"_qs));
+    EXPECT_TRUE(ok.out.startsWith(u"Arquivo Gerado.\nArquivo: %1 ("_qs.arg(arquivo))) << ok.out.toStdString();
+    EXPECT_TRUE(ok.out.contains(u"Linhas por bloco: 0: "_qs)) << ok.out.toStdString();
+    EXPECT_TRUE(ok.out.contains(u"Erros por linha de documento: 0\n"_qs)) << ok.out.toStdString();
+    ASSERT_TRUE(QFile::exists(arquivo));
+    EXPECT_TRUE(linhas(arquivo).value(0).startsWith(u"|0000|020|0|01022026|28022026|"_qs));
+
+    struct Caso { QStringList args; QString motivo; };
+    const Caso casos[] = {
+        {base + QStringList{u"--arquivo"_qs, u"../fora.txt"_qs}, u"Arquivo Inválido."_qs},
+        {base + QStringList{u"--local"_qs, dir.filePath(u"nao-existe"_qs)}, u"Local Inválido."_qs},
+        {base + QStringList{u"--periodo"_qs, u"13/2026"_qs}, u"Período inválido"_qs},
+        {base + QStringList{u"--marcar"_qs, u"CbNaoExiste"_qs}, u"Caixa desconhecida: CbNaoExiste"_qs},
+        {{u"--ini"_qs, dir.filePath(u"nao-existe.ini"_qs), u"--local"_qs, sped}, u"nao-existe.ini"_qs},
+    };
+    for (const Caso &c : casos) {
+        const Saida r = gerar(c.args);
+        EXPECT_EQ(r.status, 2) << c.args.join(u' ').toStdString();
+        EXPECT_TRUE(r.err.contains(c.motivo)) << r.err.toStdString();
+        EXPECT_FALSE(r.out.contains(u"Arquivo Gerado."_qs));
+    }
+    EXPECT_EQ(QDir(sped).entryList(QDir::Files), QStringList{u"Livrano_0226.txt"_qs});
+    EXPECT_FALSE(QFile::exists(dir.filePath(u"fora.txt"_qs)));
+}
+
 TEST(MotorGeracaoRotinas, Locate2AndPunctuation)
 {
     EXPECT_EQ(MotorGeracao::RemovePontuacao(u"12.345.678/0001-95"_qs), u"12345678000195");
