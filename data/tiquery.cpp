@@ -203,10 +203,14 @@ bool TTIQuery::executa(const QString &sql, int limiteMs, QString &mensagem, QStr
         auto it = m_params.constFind(nome);
         if (it == m_params.constEnd())
             throw EDatabaseError(QStringLiteral("Parâmetro sem valor: :%1").arg(nome));
-        // The drivers do not know Amount: it goes as its exact decimal text.
-        valores << (it->metaType() == QMetaType::fromType<Amount>() && !it->isNull()
-                        ? QVariant(it->value<Amount>().toString(4, u'.'))
-                        : *it);
+        // The drivers do not know Amount: it goes as its exact decimal text. A text is a text even when
+        // empty: the drivers would bind a null QString as NULL (only a null QVariant means NULL).
+        if (it->metaType() == QMetaType::fromType<Amount>() && !it->isNull())
+            valores << QVariant(it->value<Amount>().toString(4, u'.'));
+        else if (it->metaType().id() == QMetaType::QString && it->toString().isNull())
+            valores << QVariant(QStringLiteral(""));
+        else
+            valores << *it;
     }
 
     m_q = std::make_unique<QSqlQuery>(qdb);
@@ -280,12 +284,15 @@ void TTIQuery::abreCursor()
     m_nomes.clear();
     m_tipos.clear();
     m_escalas.clear();
+    m_textoFixo.clear();
     m_indice.clear();
+    const TIServidor *servidor = m_db->servidor();
     for (int i = 0; i < rec.count(); ++i) {
         const QSqlField f = rec.field(i);
         m_nomes << f.name();
         m_tipos << f.metaType();
         m_escalas << (f.metaType().id() == QMetaType::Double && f.precision() > 0 ? f.precision() : -1);
+        m_textoFixo << (servidor && servidor->textoFixo(f.typeID()));
         m_indice.insert(f.name().toUpper(), i);
     }
     m_ativo = true;
@@ -443,6 +450,18 @@ QVariant TTIQuery::valorDoDriver(int i) const
     // Firebird's gives a double (its "exact" text is only the double's text, "1e+05"), which rounded to
     // the column's decimals is exact again up to 15 significant digits.
     QVariant v = m_q->value(i);
+    if (m_textoFixo.at(i) && v.metaType().id() == QMetaType::QString) {
+        // CHAR values without the blanks the server pads them with, as the ERP's programs read them.
+        QString s = v.toString();
+        qsizetype n = s.size();
+        while (n > 0 && s.at(n - 1) == u' ')
+            --n;
+        if (n < s.size()) {
+            s.truncate(n);
+            return s;
+        }
+        return v;
+    }
     const int escala = m_escalas.at(i);
     if (escala < 0 || v.isNull())
         return v;

@@ -41,8 +41,8 @@ public:
 
     // The value bound to ":nome" in the statement (names compared without regard to case). Values
     // stay set across statements until clearParams(); a statement naming a parameter that was never
-    // given a value raises EDatabaseError. A null QVariant binds NULL; an Amount (as read from a
-    // NUMERIC column) binds its exact decimal text.
+    // given a value raises EDatabaseError. A null QVariant binds NULL; a text binds as text even when
+    // empty (a null QString too); an Amount (as read from a NUMERIC column) binds its exact decimal text.
     QVariant &ParamByName(const QString &nome);
     void clearParams() { m_params.clear(); }
 
@@ -80,7 +80,8 @@ public:
     // Index of a column (any letter case), -1 when missing.
     int fieldIndex(const QString &nome) const;
     // The raw value: NUMERIC columns with 1 to 4 decimals arrive as Amount, with more decimals as exact
-    // decimal text; field() and fieldByName() convert to what the caller needs.
+    // decimal text; CHAR columns without the blanks the server pads them with; field() and fieldByName()
+    // convert to what the caller needs.
     QVariant value(int i) const;
     TTIField field(int i) const;
     // Raises EDatabaseError for a column that does not exist.
@@ -119,6 +120,7 @@ private:
     QStringList m_nomes;
     QList<QMetaType> m_tipos;
     QList<int> m_escalas;               // decimals of a Firebird NUMERIC column, -1 for the others
+    QList<bool> m_textoFixo;            // CHAR columns: trailing blanks removed
     QHash<QString, int> m_indice;       // upper-cased name -> column
     QString m_traduzido;
     int m_limiteMs = 0;                 // current time limit, kept after ExecSQL

@@ -83,6 +83,7 @@ bool handleFirebird(const QSqlDatabase &qdb, FbHandle &h)
 class ServidorFirebird : public TIServidor
 {
 public:
+    bool textoFixo(int typeId) const override { return (typeId & ~1) == 452; }   // SQL_TEXT (+1: nullable)
     QString codigo() const override { return QStringLiteral("FB"); }
 
     QStringList extras(const TTIDatabase &db) const override
@@ -141,6 +142,7 @@ public:
 class ServidorPostgres : public TIServidor
 {
 public:
+    bool textoFixo(int typeId) const override { return typeId == 1042; }  // bpchar
     QString codigo() const override { return QStringLiteral("PG"); }
     QStringList extras(const TTIDatabase &) const override { return {}; }
 
@@ -194,6 +196,8 @@ public:
 class ServidorOracle : public TIServidor
 {
 public:
+    // CHAR through QOCI (SQLT_AFC) or QODBC (SQL_CHAR, SQL_WCHAR).
+    bool textoFixo(int typeId) const override { return typeId == 96 || typeId == 1 || typeId == -8; }
     QString codigo() const override { return QStringLiteral("Ora"); }
     QStringList extras(const TTIDatabase &) const override { return {QStringLiteral("AuthMode=NORMAL")}; }
 

@@ -41,6 +41,10 @@ public:
     // Whether the error is the server's own time-out (statement or lock wait).
     virtual bool tempoEsgotado(const QSqlError &erro) const;
 
+    // Whether a column of the driver's native type `typeId` is fixed-length text (CHAR), whose values the
+    // server pads with blanks: Firebird with a multi-byte character set pads them to four bytes a character.
+    virtual bool textoFixo(int /*typeId*/) const { return false; }
+
     // A streamed (forward-only) result ends when another statement runs on the same connection.
     virtual bool cursorExclusivo() const { return false; }
     // Every command runs inside the connection's transaction, which a failed statement rolls back.

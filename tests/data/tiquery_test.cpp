@@ -161,6 +161,40 @@ TEST_P(TIQueryTest, ValoresComApostrofoChegamLigados)
     EXPECT_EQ(mensagemDe([&] { q.Open(); }), QStringLiteral("Erro TIQuery.Open: Parâmetro sem valor: :OUTRO"));
 }
 
+TEST_P(TIQueryTest, TextoFixoSemBrancosETextoVazioLigadoComoVazio)
+{
+    // CHAR columns come back as the ERP's programs read them: without the padding (Firebird pads a
+    // UTF-8 CHAR(n) to 4n bytes), leading blanks kept.
+    executa(QStringLiteral("CREATE TABLE F (ID INTEGER NOT NULL PRIMARY KEY, FLAG CHAR(1), COD CHAR(6), NOME VARCHAR(10))"));
+    executa(QStringLiteral("INSERT INTO F (ID, FLAG, COD, NOME) VALUES (1, 'M', ' AB', 'x  ')"));
+    executa(QStringLiteral("INSERT INTO F (ID, FLAG, COD, NOME) VALUES (2, NULL, '', '')"));
+    TTIQuery q(&db());
+    q.SQL << QStringLiteral("SELECT FLAG, COD, NOME FROM F ORDER BY ID");
+    q.Open();
+    EXPECT_EQ(q.field(0).asString(), QStringLiteral("M"));
+    EXPECT_EQ(q.field(1).asString(), QStringLiteral(" AB"));
+    EXPECT_EQ(q.field(2).asString(), QStringLiteral("x  "));   // VARCHAR keeps what was stored
+    q.carregaRestante();
+    q.next();
+    EXPECT_TRUE(q.field(0).isNull());
+    EXPECT_EQ(q.field(1).asString(), QString());
+
+    // An empty text binds as '' (a null QString included); only a null QVariant binds NULL.
+    TTIQuery c(&db());
+    c.SQL << QStringLiteral("SELECT ID FROM F WHERE NOME = :NOME");
+    for (const QVariant &vazio : {QVariant(QString()), QVariant(QStringLiteral(""))}) {
+        c.ParamByName(QStringLiteral("NOME")) = vazio;
+        c.Open();
+        ASSERT_FALSE(c.eof());
+        EXPECT_EQ(c.field(0).asInteger(), 2);
+    }
+    c.SQL = QStringList{QStringLiteral("SELECT ID FROM F WHERE FLAG IS NOT DISTINCT FROM :FLAG")};
+    c.ParamByName(QStringLiteral("FLAG")) = QVariant();
+    c.Open();
+    ASSERT_FALSE(c.eof());
+    EXPECT_EQ(c.field(0).asInteger(), 2);
+}
+
 TEST_P(TIQueryTest, OpenExecutaComandoPelosSeisPrimeirosCaracteres)
 {
     TTIQuery q(&db());
