@@ -27,6 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
@@ -364,7 +365,8 @@ void TFrmLivrano::ligaDependencias()
     connect(Button1, &QPushButton::clicked, this, [this] { Gera(); });
 
     // Entering and leaving fields.
-    for (QWidget *w : {static_cast<QWidget *>(dtEntIni), static_cast<QWidget *>(EdtArq), static_cast<QWidget *>(EdtLocal)})
+    for (QWidget *w : {static_cast<QWidget *>(dtEntIni), static_cast<QWidget *>(EdtArq), static_cast<QWidget *>(EdtLocal),
+                       static_cast<QWidget *>(BtLocal)})
         w->installEventFilter(this);
 }
 
@@ -378,6 +380,14 @@ void TFrmLivrano::propoeNomeArquivo()
 
 bool TFrmLivrano::eventFilter(QObject *alvo, QEvent *evento)
 {
+    // Enter on the browse button presses it, as on the other buttons (a tool button answers only Space).
+    if (alvo == BtLocal && evento->type() == QEvent::KeyPress) {
+        const int tecla = static_cast<QKeyEvent *>(evento)->key();
+        if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
+            BtLocal->click();
+            return true;
+        }
+    }
     if (evento->type() == QEvent::FocusIn || evento->type() == QEvent::FocusOut) {
         // Focus that goes to a pop-up or another window and comes back is no entering or leaving.
         const Qt::FocusReason motivo = static_cast<QFocusEvent *>(evento)->reason();

@@ -337,7 +337,8 @@ TEST_F(FrmLivranoTeste, ProcurarPerguntaAntesDeSobrescrever)
     ASSERT_TRUE(existente.open(QIODevice::WriteOnly));
     existente.close();
 
-    // An existing file: the dialog asks (answered No) and stays; then it is cancelled: nothing changes.
+    // An existing file (the button pressed with Enter): the dialog asks (answered No) and stays; then it
+    // is cancelled: nothing changes.
     int tentativas = 0;
     respostas->aoDialogoArquivo = [&](QFileDialog *d) {
         if (tentativas++ == 0) {
@@ -347,7 +348,9 @@ TEST_F(FrmLivranoTeste, ProcurarPerguntaAntesDeSobrescrever)
             d->reject();
         }
     };
-    ache<QToolButton>(w.get(), "BtLocal")->click();
+    auto *botao = ache<QToolButton>(w.get(), "BtLocal");
+    foca(botao);
+    QTest::keyClick(botao, Qt::Key_Return);
     ASSERT_EQ(respostas->mensagens.size(), 1);
     EXPECT_TRUE(respostas->mensagens.at(0).contains(u"existe.txt"_s)) << respostas->mensagens.at(0).toStdString();
     EXPECT_EQ(ache<QLineEdit>(w.get(), "EdtLocal")->text(), pastaSped());
