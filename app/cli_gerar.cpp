@@ -198,6 +198,7 @@ int cliGerar(const QStringList &args)
             std::printf("Aviso: %s\n", qPrintable(m));
         if (res.errosPorLinha > 0 || res.avisos > 0 || res.ocorrenciasValidacao > 0)
             std::printf("Arquivo de erros: %s\n", qPrintable(QDir::toNativeSeparators(res.arquivoErros)));
+        std::printf("Log do processamento: %s\n", qPrintable(QDir::toNativeSeparators(res.arquivoLog)));
         return res.errosPorLinha > 0 ? 1 : 0;
     } catch (const EEntradaInvalida &e) {
         erro(e.mensagem());

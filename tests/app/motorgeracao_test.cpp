@@ -319,6 +319,8 @@ TEST(MotorGeracaoCli, GerarWritesTheFileOrSaysWhyNot)
     EXPECT_TRUE(ok.out.startsWith(u"Arquivo Gerado.\nArquivo: %1 ("_qs.arg(arquivo))) << ok.out.toStdString();
     EXPECT_TRUE(ok.out.contains(u"Linhas por bloco: 0: "_qs)) << ok.out.toStdString();
     EXPECT_TRUE(ok.out.contains(u"Erros por linha de documento: 0\n"_qs)) << ok.out.toStdString();
+    EXPECT_TRUE(ok.out.contains(u"Log do processamento: %1\n"_qs.arg(QDir::toNativeSeparators(dir.filePath(u"Logs/Log_0226.txt"_qs)))))
+        << ok.out.toStdString();
     ASSERT_TRUE(QFile::exists(arquivo));
     EXPECT_TRUE(linhas(arquivo).value(0).startsWith(u"|0000|020|0|01022026|28022026|"_qs));
 
