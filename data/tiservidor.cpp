@@ -196,8 +196,14 @@ public:
 class ServidorOracle : public TIServidor
 {
 public:
-    // CHAR through QOCI (SQLT_AFC) or QODBC (SQL_CHAR, SQL_WCHAR).
-    bool textoFixo(int typeId) const override { return typeId == 96 || typeId == 1 || typeId == -8; }
+    // CHAR: SQLT_AFC through QOCI; SQL_CHAR or SQL_WCHAR through QODBC (whose 1 is QOCI's VARCHAR2). The
+    // driver is the one driverQt() chooses.
+    bool textoFixo(int typeId) const override
+    {
+        if (QSqlDatabase::isDriverAvailable(QStringLiteral("QOCI")))
+            return typeId == 96;
+        return typeId == 1 || typeId == -8;
+    }
     QString codigo() const override { return QStringLiteral("Ora"); }
     QStringList extras(const TTIDatabase &) const override { return {QStringLiteral("AuthMode=NORMAL")}; }
 
