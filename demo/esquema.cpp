@@ -15,6 +15,7 @@ struct ArqLocalNome { const char *nome; };
 ArqLocalNome arqLocal(const char *nome) { return {nome}; }
 
 TipoColuna texto(int tamanho) { return {TipoColuna::Texto, tamanho, 0, 0}; }
+TipoColuna fixo(int tamanho) { return {TipoColuna::Texto, tamanho, 0, 0, true}; }
 TipoColuna inteiro() { return {TipoColuna::Inteiro, 0, 0, 0}; }
 TipoColuna numerico(int precisao, int escala) { return {TipoColuna::Numerico, 0, precisao, escala}; }
 TipoColuna data() { return {TipoColuna::Data, 0, 0, 0}; }
@@ -112,7 +113,7 @@ QString tipoSql(const TipoColuna &tipo, Servidor)
     // Both servers take the same spelling; the parameter keeps the place for a server that differs.
     switch (tipo.base) {
     case TipoColuna::Texto:
-        return QStringLiteral("VARCHAR(%1)").arg(tipo.tamanho);
+        return (tipo.fixo ? QStringLiteral("CHAR(%1)") : QStringLiteral("VARCHAR(%1)")).arg(tipo.tamanho);
     case TipoColuna::Inteiro:
         return QStringLiteral("INTEGER");
     case TipoColuna::Numerico:

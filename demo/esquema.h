@@ -11,6 +11,7 @@
 //
 //   definition       Firebird 3 (database default character set UTF8)   PostgreSQL
 //   texto(n)         VARCHAR(n)                                          VARCHAR(n)
+//   fixo(n)          CHAR(n) (one-letter flags, as older ERP schemas have)  CHAR(n)
 //   inteiro()        INTEGER                                             INTEGER
 //   numerico(p, s)   NUMERIC(p,s) (p <= 18; stored as a scaled integer)  NUMERIC(p,s)
 //   data()           DATE                                                DATE
@@ -34,6 +35,7 @@ struct TipoColuna
     int tamanho = 0;    // characters of a text
     int precisao = 0;   // digits of a numeric
     int escala = 0;     // decimals of a numeric
+    bool fixo = false;  // fixed-length text (CHAR)
 };
 
 struct Coluna

@@ -60,7 +60,8 @@ QString normaliza(const QVariant &v, const demo::Coluna &coluna)
     case demo::TipoColuna::Data:
         return v.toDate().toString(Qt::ISODate);
     default:
-        return v.toString();
+        // CHAR: Firebird's driver pads a UTF-8 CHAR(n) to 4n bytes, PostgreSQL's to n characters.
+        return coluna.tipo.fixo ? v.toString().trimmed() : v.toString();
     }
 }
 
@@ -226,6 +227,8 @@ void confereEsquema(QSqlDatabase db, demo::Servidor servidor)
                 QString d;
                 if (tipo == 37)
                     d = QStringLiteral("T%1").arg(q.value(2).toInt());
+                else if (tipo == 14)
+                    d = QStringLiteral("F%1").arg(q.value(2).toInt());
                 else if (tipo == 12)
                     d = QStringLiteral("D");
                 else if (q.value(4).toInt() < 0 || (q.value(3).toInt() > 0 && tipo != 8))
@@ -246,6 +249,8 @@ void confereEsquema(QSqlDatabase db, demo::Servidor servidor)
                 QString d;
                 if (tipo == u"character varying")
                     d = QStringLiteral("T%1").arg(q.value(2).toInt());
+                else if (tipo == u"character")
+                    d = QStringLiteral("F%1").arg(q.value(2).toInt());
                 else if (tipo == u"date")
                     d = QStringLiteral("D");
                 else if (tipo == u"numeric")
@@ -261,7 +266,9 @@ void confereEsquema(QSqlDatabase db, demo::Servidor servidor)
         for (const demo::Coluna &c : t.colunas) {
             QString esperado;
             switch (c.tipo.base) {
-            case demo::TipoColuna::Texto: esperado = QStringLiteral("T%1").arg(c.tipo.tamanho); break;
+            case demo::TipoColuna::Texto:
+                esperado = (c.tipo.fixo ? QStringLiteral("F%1") : QStringLiteral("T%1")).arg(c.tipo.tamanho);
+                break;
             case demo::TipoColuna::Inteiro: esperado = QStringLiteral("I"); break;
             case demo::TipoColuna::Numerico: esperado = QStringLiteral("N%1,%2").arg(c.tipo.precisao).arg(c.tipo.escala); break;
             case demo::TipoColuna::Data: esperado = QStringLiteral("D"); break;
