@@ -102,6 +102,29 @@ QLabel *rotulo(const QString &texto, QWidget *campo)
     return l;
 }
 
+// A group box holding two labelled date fields side by side (the date letters fill them as a pair).
+struct CampoDeData
+{
+    QString rotulo;
+    const char *nome;
+    QDateEdit **campo;
+};
+
+QGroupBox *grupoDeDatas(QWidget *pai, const char *nome, const QString &titulo, const CampoDeData &primeiro,
+                        const CampoDeData &segundo)
+{
+    auto *grupo = nomeado(new QGroupBox(titulo, pai), nome);
+    auto *linha = new QHBoxLayout(grupo);
+    for (const CampoDeData *c : {&primeiro, &segundo}) {
+        if (c == &segundo)
+            linha->addSpacing(8);
+        *c->campo = campoData(grupo, c->nome);
+        linha->addWidget(rotulo(c->rotulo, *c->campo));
+        linha->addWidget(*c->campo);
+    }
+    return grupo;
+}
+
 // The folder as the user sees it, with its trailing separator.
 QString comBarra(const QString &pasta)
 {
@@ -182,26 +205,11 @@ QWidget *TFrmLivrano::montaAbaGerar()
 
     // Period and inventory dates, side by side.
     auto *datas = new QHBoxLayout;
-    GbPeriodo = nomeado(new QGroupBox(QStringLiteral("Período Entrada/Saída"), aba), "GbPeriodo");
-    dtEntIni = campoData(GbPeriodo, "dtEntIni");
-    dtEntFim = campoData(GbPeriodo, "dtEntFim");
-    auto *periodo = new QHBoxLayout(GbPeriodo);
-    periodo->addWidget(rotulo(QStringLiteral("De"), dtEntIni));
-    periodo->addWidget(dtEntIni);
-    periodo->addSpacing(8);
-    periodo->addWidget(rotulo(QStringLiteral("Até"), dtEntFim));
-    periodo->addWidget(dtEntFim);
+    GbPeriodo = grupoDeDatas(aba, "GbPeriodo", QStringLiteral("Período Entrada/Saída"), {QStringLiteral("De"), "dtEntIni", &dtEntIni},
+                             {QStringLiteral("Até"), "dtEntFim", &dtEntFim});
     datas->addWidget(GbPeriodo);
-
-    GbInventario = nomeado(new QGroupBox(QStringLiteral("Data Inventário"), aba), "GbInventario");
-    DtInv = campoData(GbInventario, "DtInv");
-    DtInvK = campoData(GbInventario, "DtInvK");
-    auto *inventario = new QHBoxLayout(GbInventario);
-    inventario->addWidget(rotulo(QStringLiteral("Bloco H"), DtInv));
-    inventario->addWidget(DtInv);
-    inventario->addSpacing(8);
-    inventario->addWidget(rotulo(QStringLiteral("Bloco K"), DtInvK));
-    inventario->addWidget(DtInvK);
+    GbInventario = grupoDeDatas(aba, "GbInventario", QStringLiteral("Data Inventário"), {QStringLiteral("Bloco H"), "DtInv", &DtInv},
+                                {QStringLiteral("Bloco K"), "DtInvK", &DtInvK});
     datas->addWidget(GbInventario);
     datas->addStretch(1);
     layout->addLayout(datas);

@@ -167,16 +167,23 @@ Measure phaseFill(qint64 lines)
     return m;
 }
 
-Measure phaseWrite(qint64 lines, const QString &dir)
+// The generator set up for the writer's file and filled with the workload for `lines`; the filling's
+// times and peak memory go into `m`.
+void fillMeasured(TEfdLivrano &sped, qint64 lines, const QString &dir, Measure &m)
 {
-    Measure m;
-    TEfdLivrano sped;
     configure(sped, dir, kWriterFile);
     const Stopwatch fillWatch;
     fillBlock0(sped, registersFor(lines));
     m.fillSeconds = fillWatch.wallSeconds();
     m.fillCpu = fillWatch.cpuSecondsSince();
     m.fillPeakKb = peakMemoryKb();
+}
+
+Measure phaseWrite(qint64 lines, const QString &dir)
+{
+    Measure m;
+    TEfdLivrano sped;
+    fillMeasured(sped, lines, dir, m);
 
     const Stopwatch watch;
     sped.SaveFileTXT();
@@ -309,12 +316,7 @@ Measure phaseNaive(qint64 lines, const QString &dir)
     const QString writerFile = QDir(dir).filePath(kWriterFile);
     const NaivePlan plan = naivePlan(writerFile);
     TEfdLivrano sped;
-    configure(sped, dir, kWriterFile);
-    const Stopwatch fillWatch;
-    fillBlock0(sped, registersFor(lines));
-    m.fillSeconds = fillWatch.wallSeconds();
-    m.fillCpu = fillWatch.cpuSecondsSince();
-    m.fillPeakKb = peakMemoryKb();
+    fillMeasured(sped, lines, dir, m);
 
     TEfdTXTClass t;
     t.NomeArquivo = QDir(dir).filePath(QStringLiteral("naive.txt"));

@@ -112,18 +112,28 @@ struct CargaFirebird::Dados
 
 namespace {
 
+// One parameter of a database parameter block: its code, its length and its bytes.
+void parametroDpb(std::vector<char> &dpb, char codigo, const QByteArray &valor)
+{
+    dpb.push_back(codigo);
+    dpb.push_back(char(valor.size()));
+    dpb.insert(dpb.end(), valor.begin(), valor.end());
+}
+
+// The parameter block of every attachment: SYSDBA with the UTF8 connection character set.
+std::vector<char> dpbBasico()
+{
+    std::vector<char> dpb{char(isc_dpb_version1)};
+    parametroDpb(dpb, char(isc_dpb_user_name), "SYSDBA");
+    parametroDpb(dpb, char(isc_dpb_lc_ctype), "UTF8");
+    return dpb;
+}
+
 // Attaches as SYSDBA with the UTF8 connection character set, plus `extra` parameters.
 void conecta(ISC_STATUS *status, const QString &arquivo, isc_db_handle *db, const std::vector<char> &extra = {})
 {
     const QByteArray caminho = QFile::encodeName(arquivo);
-    std::vector<char> dpb{char(isc_dpb_version1)};
-    const auto parametro = [&dpb](char codigo, const QByteArray &valor) {
-        dpb.push_back(codigo);
-        dpb.push_back(char(valor.size()));
-        dpb.insert(dpb.end(), valor.begin(), valor.end());
-    };
-    parametro(char(isc_dpb_user_name), "SYSDBA");
-    parametro(char(isc_dpb_lc_ctype), "UTF8");
+    std::vector<char> dpb = dpbBasico();
     dpb.insert(dpb.end(), extra.begin(), extra.end());
     isc_attach_database(status, 0, caminho.constData(), db, short(dpb.size()), dpb.data());
     confere(status, QStringLiteral("Firebird: abertura de %1").arg(arquivo));
@@ -214,19 +224,12 @@ void CargaFirebird::criaBanco(const QString &arquivo)
 {
     // Created with forced writes off: the creation itself then takes a fraction of a second.
     const QByteArray caminho = QFile::encodeName(arquivo);
-    std::vector<char> dpb{char(isc_dpb_version1)};
-    const auto parametro = [&dpb](char codigo, const QByteArray &valor) {
-        dpb.push_back(codigo);
-        dpb.push_back(char(valor.size()));
-        dpb.insert(dpb.end(), valor.begin(), valor.end());
-    };
-    parametro(char(isc_dpb_user_name), "SYSDBA");
-    parametro(char(isc_dpb_lc_ctype), "UTF8");
-    parametro(char(isc_dpb_set_db_charset), "UTF8");
+    std::vector<char> dpb = dpbBasico();
+    parametroDpb(dpb, char(isc_dpb_set_db_charset), "UTF8");
     const quint32 pagina = 16384;
-    parametro(char(isc_dpb_page_size), QByteArray(reinterpret_cast<const char *>(&pagina), 4));
-    parametro(char(isc_dpb_force_write), QByteArray(1, '\0'));
-    parametro(char(isc_dpb_sql_dialect), QByteArray(1, char(kDialeto)));
+    parametroDpb(dpb, char(isc_dpb_page_size), QByteArray(reinterpret_cast<const char *>(&pagina), 4));
+    parametroDpb(dpb, char(isc_dpb_force_write), QByteArray(1, '\0'));
+    parametroDpb(dpb, char(isc_dpb_sql_dialect), QByteArray(1, char(kDialeto)));
     ISC_STATUS_ARRAY status{};
     isc_db_handle db = 0;
     isc_create_database(status, 0, caminho.constData(), &db, short(dpb.size()), dpb.data(), 0);

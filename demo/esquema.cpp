@@ -51,13 +51,7 @@ QList<Tabela> constroi()
 #define DEMO_COLUNA(nome, tipo) ts.last().colunas.append(Coluna{QStringLiteral(#nome), tipo});
 #define DEMO_CHAVE(...) ts.last().chave = separa(#__VA_ARGS__);
 #define DEMO_INDICE(...) ts.last().indices.append(separa(#__VA_ARGS__));
-#define DEMO_FIM
 #include "esquema.def"
-#undef DEMO_TABELA
-#undef DEMO_COLUNA
-#undef DEMO_CHAVE
-#undef DEMO_INDICE
-#undef DEMO_FIM
     for (Tabela &t : ts) {
         for (Coluna &c : t.colunas)
             c.obrigatoria = t.chave.contains(c.nome);

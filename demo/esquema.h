@@ -62,16 +62,7 @@ struct Tabela
 namespace tab {
 enum Id : int {
 #define DEMO_TABELA(nome, escopo) nome,
-#define DEMO_COLUNA(nome, tipo)
-#define DEMO_CHAVE(...)
-#define DEMO_INDICE(...)
-#define DEMO_FIM
 #include "esquema.def"
-#undef DEMO_TABELA
-#undef DEMO_COLUNA
-#undef DEMO_CHAVE
-#undef DEMO_INDICE
-#undef DEMO_FIM
     Count
 };
 } // namespace tab
@@ -79,15 +70,8 @@ enum Id : int {
 namespace col {
 #define DEMO_TABELA(nome, escopo) namespace nome { enum : int {
 #define DEMO_COLUNA(nome, tipo) nome,
-#define DEMO_CHAVE(...)
-#define DEMO_INDICE(...)
 #define DEMO_FIM Count }; }
 #include "esquema.def"
-#undef DEMO_TABELA
-#undef DEMO_COLUNA
-#undef DEMO_CHAVE
-#undef DEMO_INDICE
-#undef DEMO_FIM
 } // namespace col
 
 // Every table, in definition order (index = tab::Id).

@@ -10,6 +10,17 @@ namespace demo {
 
 ServidorDemo::~ServidorDemo() = default;
 
+void fechaConexao(const QString &nome)
+{
+    if (QSqlDatabase::contains(nome)) {
+        {
+            QSqlDatabase db = QSqlDatabase::database(nome, false);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(nome);
+    }
+}
+
 void executaSql(QSqlDatabase db, const QString &sql)
 {
     QSqlQuery q(db);

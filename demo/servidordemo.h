@@ -47,6 +47,9 @@ std::unique_ptr<ServidorDemo> servidorFirebird(const QString &arquivo);
 // A PostgreSQL database, created when missing (the user must be allowed to).
 std::unique_ptr<ServidorDemo> servidorPostgres(const ConexaoPostgres &conexao);
 
+// Closes and removes the Qt connection `nome`, when there is one.
+void fechaConexao(const QString &nome);
+
 // Runs one statement on `db`; raises std::runtime_error with the server's message on failure.
 void executaSql(QSqlDatabase db, const QString &sql);
 

@@ -119,16 +119,7 @@ private:
         return db;
     }
 
-    void fecha()
-    {
-        if (QSqlDatabase::contains(m_nomeConexao)) {
-            {
-                QSqlDatabase db = QSqlDatabase::database(m_nomeConexao, false);
-                db.close();
-            }
-            QSqlDatabase::removeDatabase(m_nomeConexao);
-        }
-    }
+    void fecha() { fechaConexao(m_nomeConexao); }
 
     QString m_arquivo;
     QString m_temporario;

@@ -25,7 +25,7 @@ public:
                                          .arg(c.base).toStdString());
     }
 
-    ~ServidorPostgres() override { fecha(m_nomeConexao); }
+    ~ServidorPostgres() override { fechaConexao(m_nomeConexao); }
 
     Servidor tipo() const override { return Servidor::Postgres; }
     QString descricao() const override
@@ -73,7 +73,7 @@ public:
             return;
         executaSql(abre(m_nomeConexao + QStringLiteral("-postgres"), QStringLiteral("postgres")),
                    QStringLiteral("CREATE DATABASE %1 ENCODING 'UTF8' TEMPLATE template0").arg(m_conexao.base));
-        fecha(m_nomeConexao + QStringLiteral("-postgres"));
+        fechaConexao(m_nomeConexao + QStringLiteral("-postgres"));
     }
 
     QSqlDatabase conexao() override { return abre(m_nomeConexao, m_conexao.base); }
@@ -107,7 +107,7 @@ private:
                 throw std::runtime_error(("PostgreSQL: " + q.lastError().text()).toStdString());
             existe = q.value(0).toInt() > 0;
         }
-        fecha(m_nomeConexao + QStringLiteral("-postgres"));
+        fechaConexao(m_nomeConexao + QStringLiteral("-postgres"));
         return existe;
     }
 
@@ -130,17 +130,6 @@ private:
             throw std::runtime_error(QStringLiteral("PostgreSQL: não foi possível conectar a %1: %2")
                                          .arg(descricao(), db.lastError().text()).toStdString());
         return db;
-    }
-
-    static void fecha(const QString &nome)
-    {
-        if (QSqlDatabase::contains(nome)) {
-            {
-                QSqlDatabase db = QSqlDatabase::database(nome, false);
-                db.close();
-            }
-            QSqlDatabase::removeDatabase(nome);
-        }
     }
 
     ConexaoPostgres m_conexao;
