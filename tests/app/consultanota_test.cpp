@@ -110,11 +110,8 @@ demo::OpcoesGerador opcoesDemo()
 class ConsultaNotaTeste : public ServidorTeste
 {
 protected:
-    void SetUp() override
+    void preparaBase() override
     {
-        ServidorTeste::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
         m_local.setEmpresa(demo::empresaDemo() + u" - DEMO"_s);
     }
 

@@ -18,11 +18,8 @@ namespace {
 class DadosJanelaTeste : public ServidorTeste
 {
 protected:
-    void SetUp() override
+    void preparaBase() override
     {
-        ServidorTeste::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
         const demo::Servidor s = ehPG() ? demo::Servidor::Postgres : demo::Servidor::Firebird;
         for (tab::Id t : {tab::EMPRESA, tab::ACESSO_USUARIOS, tab::SPED_CONFIG, tab::OPCOES_USUARIO, tab::ARQLOCAL,
                           tab::ECFESTACAO, tab::ENTIDADE})

@@ -11,6 +11,7 @@
 #include "data/tiquery.h"
 #include "demo/criabanco.h"
 #include "demo/inidemo.h"
+#include "tests/qstringprint.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -37,11 +38,6 @@
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
-
-inline void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace {
 

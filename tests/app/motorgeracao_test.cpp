@@ -7,7 +7,8 @@
 #include "data/arqlocal.h"
 #include "data/conectabanco.h"
 #include "data/tidatabase.h"
-#include "efd/cp1252.h"
+#include "tests/aplicacaonucleo.h"
+#include "tests/efd/efdtestutil.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -17,34 +18,18 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-inline void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-
 namespace {
 
 QStringList linhas(const QString &arquivo)
 {
-    QFile f(arquivo);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    QStringList l = efd::fromCp1252(f.readAll()).split(QStringLiteral("\r\n"));
-    if (!l.isEmpty() && l.last().isEmpty())
-        l.removeLast();
-    return l;
+    return efdtest::linesOf(efdtest::readBytes(arquivo));
 }
 
 // Creates the demo database (fixed seed and reference day) on one server ("FB" or "PG") in `dir` and
 // connects `db` to it through the INI file the command writes.
 bool criaBaseDemo(const QString &servidor, const QTemporaryDir &dir, TTIDatabase &db)
 {
-    if (!QCoreApplication::instance()) {
-        static int argc = 1;
-        static char arg0[] = "motorgeracao_test";
-        static char *argv[] = {arg0, nullptr};
-        new QCoreApplication(argc, argv);
-    }
+    garanteAplicacaoNucleo();
     static int contador = 0;
     QStringList args{QStringLiteral("demo-db"), QStringLiteral("--seed"), QStringLiteral("7"), QStringLiteral("--date"),
                      QStringLiteral("2026-03-18"), QStringLiteral("--ini"), dir.filePath(QStringLiteral("TI.ini"))};

@@ -7,16 +7,12 @@
 #include "demo/demoregistros.h"
 #include "efd/cp1252.h"
 #include "efd/efdlivrano.h"
+#include "tests/qstringprint.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-
-inline void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace valtest {
 

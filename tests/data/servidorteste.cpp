@@ -5,6 +5,7 @@
 #include "data/conectabanco.h"
 #include "data/dberro.h"
 #include "data/tiquery.h"
+#include "tests/aplicacaonucleo.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -19,13 +20,7 @@ namespace dadosteste {
 
 void garanteAplicacao()
 {
-    if (QCoreApplication::instance())
-        return;
-    static int argc = 1;
-    static char nome[] = "livrano_data_test";
-    static char *argv[] = {nome, nullptr};
-    static QCoreApplication *app = new QCoreApplication(argc, argv);
-    Q_UNUSED(app);
+    garanteAplicacaoNucleo();
 }
 
 QStringList linhasDoArquivo(const QString &caminho)
@@ -118,6 +113,7 @@ void ServidorTeste::SetUp()
     m_db->setPastaLog(pastaLog());
     QString erro;
     ASSERT_TRUE(ConectaBanco(*m_db, &erro, gravaArquivo(QStringLiteral("TI.ini"), textoIni()))) << erro.toStdString();
+    preparaBase();
 }
 
 void ServidorTeste::TearDown()

@@ -3,17 +3,12 @@
 #pragma once
 
 #include "data/tidatabase.h"
+#include "tests/qstringprint.h"
 
 #include <QString>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
-
-// Readable failure messages for Qt strings.
-inline void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace dadosteste {
 
@@ -30,6 +25,8 @@ class ServidorTeste : public ::testing::TestWithParam<QString>
 protected:
     void SetUp() override;
     void TearDown() override;
+    // Called by SetUp once the database is there and connected: the suite's tables and rows.
+    virtual void preparaBase() {}
 
     // "FB" or "PG".
     QString driver() const { return GetParam(); }

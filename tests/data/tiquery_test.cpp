@@ -73,11 +73,8 @@ TEST(ParametrosTest, NomesViramPosicoesForaDeTextoEComentario)
 class TIQueryTest : public ServidorTeste
 {
 protected:
-    void SetUp() override
+    void preparaBase() override
     {
-        ServidorTeste::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
         executa(QStringLiteral("CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(40), "
                                "VALOR NUMERIC(15,2), TAXA NUMERIC(15,4), DATA DATE)"));
         executa(QStringLiteral("INSERT INTO T (ID, NOME, VALOR, TAXA, DATA) VALUES (1, 'UM', 0.30, 18.0000, '2024-01-31')"));

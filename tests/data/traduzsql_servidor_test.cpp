@@ -42,11 +42,8 @@ QString linhasDe(TTIQuery &q)
 class TraduzSQLServidorTest : public ServidorTeste
 {
 protected:
-    void SetUp() override
+    void preparaBase() override
     {
-        ServidorTeste::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
         const QString textoLongo = ehPG() ? u"TEXT"_s : u"BLOB SUB_TYPE TEXT"_s;
         executa(u"CREATE TABLE NOTA (ID INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(40), COD VARCHAR(10), "
                 "VALOR NUMERIC(15,2), EMISSAO DATE, ENTRADA DATE, CRIADO TIMESTAMP, H1 TIME, H2 TIME, OBS "_s

@@ -4,16 +4,10 @@
 
 #include "data/dberro.h"
 #include "data/traduzsql.h"
+#include "tests/qstringprint.h"
 
 #include <QHash>
 #include <gtest/gtest.h>
-
-inline void PrintTo(const QString &s, std::ostream *os)
-{
-    QString e = s;
-    e.replace(QStringLiteral("\r"), QStringLiteral("\\r")).replace(QStringLiteral("\n"), QStringLiteral("\\n"));
-    *os << '"' << e.toStdString() << '"';
-}
 
 namespace traduzsqltest {
 

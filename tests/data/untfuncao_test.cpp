@@ -54,11 +54,8 @@ TEST(ArqLocalTest, ChaveSemSufixoNumerico)
 class FuncoesTest : public ServidorTeste
 {
 protected:
-    void SetUp() override
+    void preparaBase() override
     {
-        ServidorTeste::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
         executa(QStringLiteral("CREATE TABLE EMP_PARAM (CODIGO INTEGER, TIPO VARCHAR(3), EMPRESA VARCHAR(3), VALOR VARCHAR(100))"));
         executa(QStringLiteral("INSERT INTO EMP_PARAM VALUES (60, 'FAT', '001', 'N')"));
         executa(QStringLiteral("INSERT INTO EMP_PARAM VALUES (270, 'FAT', '002', 'OUTRA')"));

@@ -3,6 +3,7 @@
 #include "demotestutil.h"
 
 #include "efd/validadores.h"
+#include "tests/aplicacaonucleo.h"
 
 #include <gtest/gtest.h>
 
@@ -86,13 +87,7 @@ QString fisico(demo::tab::Id id)
 
 void garanteAplicacao()
 {
-    if (QCoreApplication::instance())
-        return;
-    static int argc = 1;
-    static char nome[] = "livrano_demo_test";
-    static char *argv[] = {nome, nullptr};
-    static QCoreApplication *app = new QCoreApplication(argc, argv);
-    Q_UNUSED(app);
+    garanteAplicacaoNucleo();
 }
 
 demo::ConexaoPostgres configPostgres(const QString &base)

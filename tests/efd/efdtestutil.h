@@ -4,17 +4,12 @@
 
 #include "efd/cp1252.h"
 #include "efd/efdlivrano.h"
+#include "tests/qstringprint.h"
 
 #include <QFile>
 #include <QMap>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-
-// Readable failure messages for Qt strings.
-inline void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace efdtest {
 
