@@ -1,0 +1,288 @@
+// Benchmark of the compile cost of the register tables, run on demand: a source file that includes the
+// generator is compiled with the writer's tables as they are, and again with the tables of every register
+// of the layout generated from the layout table, each in a child process (wall time and peak memory).
+//
+// Usage: livrano-bench-compilacao [--fontes PASTA] [--leiaute PASTA] [--repeat R] [--keep]
+//   --fontes   the source tree whose efd/ is compiled (default: this build's); point it at another
+//              checkout to measure another version of the writer in the same run
+//   --leiaute  folder of efd_icms_ipi_registers.csv and efd_icms_ipi_fields.csv (default: the checker's)
+//   --repeat   compilations of each kind; the best time and the highest peak are reported (default 3)
+//   --keep     leave the work folder (the generated tables, the probe) in place
+#include "medicao.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDirIterator>
+#include <QHash>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+// One CSV row split at commas outside double quotes.
+QStringList campos(const QString &linha)
+{
+    QStringList r;
+    QString atual;
+    bool aspas = false;
+    for (qsizetype i = 0; i < linha.size(); ++i) {
+        const QChar c = linha.at(i);
+        if (aspas && c == u'"' && i + 1 < linha.size() && linha.at(i + 1) == u'"') {
+            atual += u'"';
+            ++i;
+        } else if (c == u'"') {
+            aspas = !aspas;
+        } else if (c == u',' && !aspas) {
+            r << atual;
+            atual.clear();
+        } else {
+            atual += c;
+        }
+    }
+    r << atual;
+    return r;
+}
+
+QList<QHash<QString, QString>> leCsv(const QString &arquivo)
+{
+    QFile f(arquivo);
+    if (!f.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "cannot read %s\n", qPrintable(arquivo));
+        std::exit(2);
+    }
+    QStringList linhas = QString::fromUtf8(f.readAll()).split(u'\n');
+    const QStringList cabecalho = campos(linhas.takeFirst().trimmed());
+    QList<QHash<QString, QString>> r;
+    for (const QString &l : linhas) {
+        if (l.trimmed().isEmpty())
+            continue;
+        const QStringList v = campos(l.trimmed());
+        QHash<QString, QString> h;
+        for (qsizetype i = 0; i < cabecalho.size(); ++i)
+            h.insert(cabecalho.at(i), v.value(i).trimmed());
+        r << h;
+    }
+    return r;
+}
+
+// The layout-version constant of a version number (13 is "013").
+QString constanteVersao(int v)
+{
+    return QStringLiteral("vlVersao%1").arg(99 + v);
+}
+
+// The tables of every register of the layout, block by block, in the tables' own syntax: the registers the
+// writer declares stay as they are (they gain the children they lack); the others are generated with texts,
+// amounts, integers and dates from the field's type, version ranges as conditions, 1:1 children as single ones.
+QHash<QString, QString> tabelasCompletas(const QString &pastaLeiaute, const QString &pastaEfd)
+{
+    const auto registros = leCsv(QDir(pastaLeiaute).filePath(QStringLiteral("efd_icms_ipi_registers.csv")));
+    const auto camposCsv = leCsv(QDir(pastaLeiaute).filePath(QStringLiteral("efd_icms_ipi_fields.csv")));
+    QHash<QString, QList<QHash<QString, QString>>> camposDe;
+    for (const auto &c : camposCsv)
+        camposDe[c.value(QStringLiteral("register"))] << c;
+    QHash<QString, QList<QHash<QString, QString>>> filhosDe;
+    for (const auto &r : registros)
+        filhosDe[r.value(QStringLiteral("parent"))] << r;
+
+    auto condicao = [](const QHash<QString, QString> &h) {
+        QString c;
+        if (!h.value(QStringLiteral("ver_from")).isEmpty())
+            c += QStringLiteral(".since(%1)").arg(constanteVersao(h.value(QStringLiteral("ver_from")).toInt()));
+        if (!h.value(QStringLiteral("ver_to")).isEmpty())
+            c += QStringLiteral(".until(%1)").arg(constanteVersao(h.value(QStringLiteral("ver_to")).toInt()));
+        return c;
+    };
+    // The child lines of a register, without the ones its declaration already has.
+    auto filhos = [&](const QString &codigo, int nivel, const QString &declaracao) {
+        QString t;
+        for (const auto &f : filhosDe.value(nivel == 0 ? QStringLiteral("-") : codigo)) {
+            const QString filho = f.value(QStringLiteral("register"));
+            if (filho.endsWith(QLatin1StringView("990")) || declaracao.contains(u'(' + filho + u')'))
+                continue;
+            const QString ocorrencia = f.value(QStringLiteral("occurrence"));
+            const bool um = ocorrencia == u"1:1" || ocorrencia == u"1";
+            t += QStringLiteral("    EFD_%1(%2)\n").arg(um ? QStringLiteral("ONE") : QStringLiteral("LIST"), filho);
+        }
+        return t;
+    };
+
+    QHash<QString, QString> porBloco;
+    for (const auto &r : registros) {
+        const QString bloco = r.value(QStringLiteral("block")).toLower();
+        if (porBloco.contains(bloco))
+            continue;
+        QFile f(QDir(pastaEfd).filePath(QStringLiteral("bloco_%1.def").arg(bloco)));
+        porBloco[bloco] = f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QStringLiteral("#include \"efddef.h\"\n");
+    }
+    const QRegularExpression declarado(QStringLiteral("EFD_(?:TOP|OPEN|BEGIN)\\((\\w+)[^\\n]*\\n(.*?)EFD_END\\(\\)"),
+                                       QRegularExpression::DotMatchesEverythingOption);
+    for (const auto &r : registros) {
+        const QString codigo = r.value(QStringLiteral("register"));
+        const int nivel = r.value(QStringLiteral("level")).toInt();
+        QString &t = porBloco[r.value(QStringLiteral("block")).toLower()];
+        const QList<QHash<QString, QString>> &cs = camposDe.value(codigo);
+        const bool fecha = codigo.endsWith(QLatin1StringView("990")) || codigo == u"9999";
+        if (fecha) {
+            if (!t.contains(QStringLiteral("EFD_CLOSE(") + codigo))
+                t += QStringLiteral("EFD_CLOSE(%1, %2)\n").arg(codigo, cs.value(1).value(QStringLiteral("field_name")));
+            continue;
+        }
+        // Declared already: only the children it lacks.
+        bool achou = false;
+        for (auto it = declarado.globalMatch(t); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            if (m.captured(1) != codigo)
+                continue;
+            t.insert(m.capturedStart(2) + m.capturedLength(2), filhos(codigo, nivel, m.captured(2)));
+            achou = true;
+            break;
+        }
+        if (achou)
+            continue;
+        if (nivel == 0)
+            t += QStringLiteral("EFD_TOP(%1)\n").arg(codigo);
+        else if (nivel == 1)
+            t += QStringLiteral("EFD_OPEN(%1)\n").arg(codigo);
+        else
+            t += QStringLiteral("EFD_BEGIN(%1, %2)\n").arg(codigo, r.value(QStringLiteral("parent")));
+        QSet<QString> vistos{QStringLiteral("REG"), QStringLiteral("IND_MOV")};
+        for (const auto &c : cs) {
+            const QString nome = c.value(QStringLiteral("field_name"));
+            if (vistos.contains(nome) || nome.isEmpty())
+                continue;
+            vistos.insert(nome);
+            QString tipo = QStringLiteral("QString"), regra = QStringLiteral("text()");
+            if (c.value(QStringLiteral("type")) == u"N") {
+                if (!c.value(QStringLiteral("decimals")).isEmpty())
+                    tipo = QStringLiteral("Amount"), regra = QStringLiteral("amount()");
+                else if (nome.startsWith(QLatin1StringView("DT_")))
+                    tipo = QStringLiteral("QDate"), regra = QStringLiteral("date()");
+                else
+                    tipo = QStringLiteral("int"), regra = QStringLiteral("integer()");
+            }
+            t += QStringLiteral("    EFD_FIELD(%1, %2, %3%4)\n").arg(nome, tipo, regra, condicao(c));
+        }
+        t += filhos(codigo, nivel, QString());
+        t += QStringLiteral("EFD_END()\n");
+    }
+    return porBloco;
+}
+
+bool copiaArvore(const QString &de, const QString &para)
+{
+    QDirIterator it(de, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString origem = it.next();
+        const QString destino = QDir(para).filePath(QDir(de).relativeFilePath(origem));
+        QDir().mkpath(QFileInfo(destino).path());
+        if (!QFile::copy(origem, destino))
+            return false;
+    }
+    return true;
+}
+
+void grava(const QString &arquivo, const QString &texto)
+{
+    QFile f(arquivo);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(arquivo));
+        std::exit(2);
+    }
+    f.write(texto.toUtf8());
+}
+
+// A source file as the engine's are: the generator, a register created, the generator destroyed.
+const char *const kSonda = R"(#include "efd/efdlivrano.h"
+int sonda()
+{
+    TEfdLivrano sped;
+    sped.Bloco_0.Registro0150New()->NOME = QStringLiteral("x");
+    return sped.Bloco_0.Registro0150Count();
+}
+)";
+
+struct Resultado
+{
+    double segundos = 1e9;
+    double picoMb = 0;
+    bool ok = true;
+};
+
+Resultado compila(const QString &raiz, int repeticoes)
+{
+    QStringList args = QString::fromUtf8(LIVRANO_CXX_FLAGS).split(u' ', Qt::SkipEmptyParts);
+    for (const QString &d : QString::fromUtf8(LIVRANO_QT_INCLUDES).split(u'|', Qt::SkipEmptyParts))
+        args << QStringLiteral("-isystem") << d;
+    args << QStringLiteral("-I") + raiz << QStringLiteral("-c") << QDir(raiz).filePath(QStringLiteral("sonda.cpp"))
+         << QStringLiteral("-o") << QDir(raiz).filePath(QStringLiteral("sonda.o"));
+    Resultado r;
+    for (int i = 0; i < repeticoes; ++i) {
+        const bench::Medida m = bench::executa(QStringLiteral(LIVRANO_CXX), args, false);
+        if (!m.ok) {
+            // Run it again with the messages shown.
+            std::fprintf(stderr, "compilation failed in %s:\n", qPrintable(raiz));
+            std::fflush(stderr);
+            std::system(qPrintable(QStringLiteral(LIVRANO_CXX) + u' ' + args.join(u' ') + QStringLiteral(" 2>&1 | head -30")));
+            r.ok = false;
+            return r;
+        }
+        r.segundos = std::min(r.segundos, m.segundos);
+        r.picoMb = std::max(r.picoMb, m.picoMb);
+    }
+    return r;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCommandLineParser p;
+    p.addHelpOption();
+    const QCommandLineOption fontes(QStringLiteral("fontes"), QStringLiteral("source tree"), QStringLiteral("pasta"),
+                                    QStringLiteral(LIVRANO_FONTES));
+    const QCommandLineOption leiaute(QStringLiteral("leiaute"), QStringLiteral("layout table folder"), QStringLiteral("pasta"),
+                                     QStringLiteral(LIVRANO_LEIAUTE));
+    const QCommandLineOption repeat(QStringLiteral("repeat"), QStringLiteral("compilations of each kind"), QStringLiteral("r"),
+                                    QStringLiteral("3"));
+    const QCommandLineOption keep(QStringLiteral("keep"), QStringLiteral("keep the work folder"));
+    p.addOptions({fontes, leiaute, repeat, keep});
+    p.process(app);
+
+    QTemporaryDir tmp;
+    tmp.setAutoRemove(!p.isSet(keep));
+    const QString atual = tmp.filePath(QStringLiteral("atual"));
+    const QString completo = tmp.filePath(QStringLiteral("completo"));
+    for (const QString &raiz : {atual, completo}) {
+        if (!copiaArvore(QDir(p.value(fontes)).filePath(QStringLiteral("efd")), QDir(raiz).filePath(QStringLiteral("efd")))) {
+            std::fprintf(stderr, "cannot copy %s/efd\n", qPrintable(p.value(fontes)));
+            return 2;
+        }
+        grava(QDir(raiz).filePath(QStringLiteral("sonda.cpp")), QString::fromUtf8(kSonda));
+    }
+    const QHash<QString, QString> tabelas =
+        tabelasCompletas(p.value(leiaute), QDir(p.value(fontes)).filePath(QStringLiteral("efd")));
+    for (auto it = tabelas.begin(); it != tabelas.end(); ++it)
+        grava(QDir(completo).filePath(QStringLiteral("efd/bloco_%1.def").arg(it.key())), it.value());
+    const int registros = int(leCsv(QDir(p.value(leiaute)).filePath(QStringLiteral("efd_icms_ipi_registers.csv"))).size());
+
+    const int n = std::max(1, p.value(repeat).toInt());
+    std::printf("Compiling a source file that includes efd/efdlivrano.h (%s), best of %d\n", qPrintable(p.value(fontes)), n);
+    const Resultado a = compila(atual, n);
+    const Resultado b = compila(completo, n);
+    if (!a.ok || !b.ok)
+        return 1;
+    std::printf("| tables | time | vs today's tables | peak memory | vs today's tables |\n");
+    std::printf("| as they are | %.2f s | 1.00x | %.0f MB | 1.00x |\n", a.segundos, a.picoMb);
+    std::printf("| all %d registers | %.2f s | %.2fx | %.0f MB | %.2fx |\n", registros, b.segundos, b.segundos / a.segundos,
+                b.picoMb, b.picoMb / a.picoMb);
+    if (p.isSet(keep))
+        std::printf("Work folder: %s\n", qPrintable(tmp.path()));
+    return 0;
+}
