@@ -4,8 +4,8 @@
 #include "data/conectabanco.h"
 #include "data/tidatabase.h"
 #include "data/tiquery.h"
-#include "demo/criabanco.h"
-#include "demo/inidemo.h"
+#include "demo/banco/criabanco.h"
+#include "demo/banco/inidemo.h"
 #include "medicao.h"
 
 #include <QCommandLineParser>

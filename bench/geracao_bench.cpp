@@ -1,16 +1,16 @@
 // livrano-bench-geracao: a generation of the big month of the large demo database, on embedded Firebird
 // and on PostgreSQL, against the server's own bulk read of the rows of the invoice query's statement.
 
-#include "app/configuracaogeracao.h"
-#include "app/consultanota.h"
-#include "app/motorgeracao.h"
+#include "app/motor/configuracaogeracao.h"
+#include "app/motor/consultas/consultanota.h"
+#include "app/motor/motorgeracao.h"
 #include "data/arqlocal.h"
 #include "data/conectabanco.h"
 #include "data/tidatabase.h"
 #include "data/tiquery.h"
 #include "data/traduzsql.h"
-#include "demo/criabanco.h"
-#include "demo/inidemo.h"
+#include "demo/banco/criabanco.h"
+#include "demo/banco/inidemo.h"
 #include "medicao.h"
 
 #include <QCommandLineParser>

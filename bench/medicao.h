@@ -2,8 +2,8 @@
 // and the result line a child step prints for its parent.
 #pragma once
 
-#include "demo/gerador.h"
-#include "demo/servidordemo.h"
+#include "demo/banco/gerador.h"
+#include "demo/banco/servidordemo.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>

@@ -2,7 +2,7 @@
 // Values are taken raw, as GetPrivateProfileString gives them.
 #include "inifile.h"
 
-#include "efd/cp1252.h"
+#include "efd/base/cp1252.h"
 
 #include <QFile>
 #include <QStringDecoder>

@@ -2,7 +2,7 @@
 // Windows-1252 text, CR LF line ends; a write failure is reported, never raised.
 #include "registralog.h"
 
-#include "efd/cp1252.h"
+#include "efd/base/cp1252.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

@@ -2,7 +2,7 @@
 // exact (NUMERIC arrives as Amount or decimal text) and never depend on the process's locale.
 #pragma once
 
-#include "efd/amount.h"
+#include "efd/base/amount.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -2,7 +2,7 @@
 // register (`TRegistro0150`) with the standard's field names, its child lists, and its place in the tree.
 #pragma once
 
-#include "amount.h"
+#include "efd/base/amount.h"
 #include "efdtipos.h"
 #include "registro.h"
 

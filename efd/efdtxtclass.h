@@ -2,7 +2,7 @@
 // and appends them to the output file (Windows-1252, CR LF) in chunks.
 #pragma once
 
-#include "amount.h"
+#include "efd/base/amount.h"
 #include "efderros.h"
 #include "fieldfill.h"
 

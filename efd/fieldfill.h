@@ -2,9 +2,9 @@
 // public fill operations, Windows-1252 bytes for the register renderer.
 #pragma once
 
-#include "amount.h"
-#include "cp1252.h"
-#include "numberformat.h"
+#include "efd/base/amount.h"
+#include "efd/base/cp1252.h"
+#include "efd/base/numberformat.h"
 
 #include <QDate>
 #include <QString>

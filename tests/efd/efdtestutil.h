@@ -2,7 +2,7 @@
 // and a check that the file's X990, 9900 and 9999 counts agree with its own lines.
 #pragma once
 
-#include "efd/cp1252.h"
+#include "efd/base/cp1252.h"
 #include "efd/efdlivrano.h"
 #include "tests/qstringprint.h"
 

@@ -1,6 +1,6 @@
 // Field fills, amounts and line output of the writer's bottom layer.
-#include "efd/amount.h"
-#include "efd/cp1252.h"
+#include "efd/base/amount.h"
+#include "efd/base/cp1252.h"
 #include "efd/efdtxtclass.h"
 
 #include <QFile>

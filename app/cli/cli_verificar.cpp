@@ -1,0 +1,96 @@
+// livrano-cli verificar: checks an EFD ICMS/IPI file against the rules file and the layout of its
+// version, prints the findings and, with --erros, appends their report blocks to an error file.
+#include "cli.h"
+
+#include "app/conferencia/carregaregras.h"
+#include "app/conferencia/validadorsped.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <cstdio>
+
+namespace {
+
+// The rules file used when none is named: "regras_sped.xml" of the output folder (the executable's
+// "SPED" folder when there is one), else the one shipped beside the executable.
+QString regrasPadrao()
+{
+    const QDir pasta(QCoreApplication::applicationDirPath());
+    const QString nome = QString::fromUtf16(kArquivoRegras);
+    if (pasta.exists(QStringLiteral("SPED")) && QFileInfo::exists(pasta.filePath(QStringLiteral("SPED/") + nome)))
+        return pasta.filePath(QStringLiteral("SPED/") + nome);
+    return pasta.filePath(nome);
+}
+
+void imprime(const Ocorrencia &o)
+{
+    QString texto = QStringLiteral("Linha %1").arg(o.linha);
+    if (!o.registro.isEmpty())
+        texto += QStringLiteral(" [%1]").arg(o.registro);
+    if (o.nrCampo > 0)
+        texto += QStringLiteral(" campo %1 %2").arg(o.nrCampo).arg(o.idCampo);
+    texto += QStringLiteral(": ") + o.mensagem;
+    if (!o.conteudo.isEmpty())
+        texto += QStringLiteral(" (conteúdo: \"%1\")").arg(o.conteudo);
+    std::printf("%s\n", texto.toUtf8().constData());
+}
+
+} // namespace
+
+int cliVerificar(const QStringList &args)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Confere um arquivo EFD ICMS/IPI com o arquivo de regras e com o leiaute da sua versão.\n"
+        "Saída: 0 sem ocorrências, 1 com ocorrências, 2 quando o arquivo não pode ser lido."));
+    parser.addHelpOption();
+    parser.addPositionalArgument(QStringLiteral("arquivo"), QStringLiteral("O arquivo EFD a conferir."));
+    const QCommandLineOption regras(QStringLiteral("regras"),
+                                    QStringLiteral("Arquivo de regras (padrão: regras_sped.xml da pasta SPED ou do programa)."),
+                                    QStringLiteral("arquivo"));
+    const QCommandLineOption erros(QStringLiteral("erros"),
+                                   QStringLiteral("Arquivo de erros ao qual acrescentar os blocos das ocorrências."),
+                                   QStringLiteral("arquivo"));
+    parser.addOptions({regras, erros});
+    parser.process(args);
+    if (parser.positionalArguments().size() != 1) {
+        std::fprintf(stderr, "Uso: livrano-cli verificar ARQUIVO [--regras ARQUIVO] [--erros ARQUIVO]\n");
+        return 2;
+    }
+    const QString arquivo = parser.positionalArguments().constFirst();
+    const QFileInfo info(arquivo);
+    if (!info.isFile() || !info.isReadable()) {
+        std::fprintf(stderr, "O arquivo %s não pode ser lido.\n", qPrintable(QDir::toNativeSeparators(arquivo)));
+        return 2;
+    }
+
+    ValidadorSped validador;
+    const QString arqRegras = parser.isSet(regras) ? parser.value(regras) : regrasPadrao();
+    if (parser.isSet(regras) && !QFileInfo::exists(arqRegras)) {
+        std::fprintf(stderr, "O arquivo de regras %s não existe.\n", qPrintable(QDir::toNativeSeparators(arqRegras)));
+        return 2;
+    }
+    QString erro;
+    if (!validador.CarregaRegrasDoArquivo(arqRegras, &erro)) {
+        std::fprintf(stderr, "%s\n", erro.toUtf8().constData());
+        return 2;
+    }
+    if (validador.CDSTabErros().isEmpty())
+        std::fprintf(stderr, "Aviso: nenhuma regra carregada de %s; só o leiaute foi conferido.\n",
+                     qPrintable(QDir::toNativeSeparators(arqRegras)));
+
+    const ValidadorSped::Resultado r = validador.ValidaArquivo(arquivo, parser.value(erros), imprime);
+    if (!r.erroArqLog.isEmpty())
+        std::fprintf(stderr, "%s\n", r.erroArqLog.toUtf8().constData());
+    if (r.ocorrencias() == 0)
+        std::printf("Nenhuma ocorrência em %lld linhas.\n", static_cast<long long>(r.linhas));
+    else
+        std::printf("%lld ocorrência(s) em %lld linhas: %lld das regras, %lld do leiaute.\n",
+                    static_cast<long long>(r.ocorrencias()), static_cast<long long>(r.linhas),
+                    static_cast<long long>(r.ocorrenciasRegras), static_cast<long long>(r.ocorrenciasEstrutura));
+    if (!r.arquivoEncontrado || !r.concluida)
+        return 2;
+    return r.ocorrencias() == 0 ? 0 : 1;
+}

@@ -1,0 +1,194 @@
+// The rules check: per-type checks of filled values, the mandatory check with the exemptions of void
+// documents, and the line-by-line selection of a register's rules.
+#include "validaregras.h"
+
+#include "efd/base/cp1252.h"
+#include "falhaconferencia.h"
+#include "leitorlinhas.h"
+#include "numeroefd.h"
+
+#include <QFileInfo>
+#include <cstring>
+#include <new>
+
+namespace {
+
+bool documentoAnulado(QByteArrayView codSit)
+{
+    return codSit == "02" || codSit == "03" || codSit == "04" || codSit == "05";
+}
+
+bool umDe(QByteArrayView nome, std::initializer_list<const char *> nomes)
+{
+    for (const char *n : nomes)
+        if (nome == n)
+            return true;
+    return false;
+}
+
+Ocorrencia ocorrencia(const TabelaErros::Regra &regra, const LinhaEfd &linha, qint64 numero, const QString &mensagem,
+                      QByteArrayView valor)
+{
+    Ocorrencia o;
+    o.origem = Ocorrencia::Regras;
+    o.registro = regra.campo.NRREGISTRO;
+    o.linha = numero;
+    o.textoLinha = efd::fromCp1252(linha.texto());
+    o.nrCampo = regra.campo.NRCAMPO;
+    o.idCampo = regra.campo.IDCAMPO;
+    o.mensagem = mensagem;
+    o.conteudo = efd::fromCp1252(valor);
+    return o;
+}
+
+// The message of a filled value that breaks its rule; empty when it keeps it.
+QString confereValor(const TabelaErros::Regra &regra, QByteArrayView valor)
+{
+    const int tamanho = regra.campo.NRTAMANHO;
+    if (regra.tipo == 'N') {
+        if (tamanho != 0 && valor.size() > tamanho)
+            return QStringLiteral("Tamanho do campo maior que o permitido");
+        // Only a text that starts with a minus can be negative; the number is read only when needed.
+        const bool sinal = valor.front() == '-';
+        const NumeroLido n = sinal || regra.maiorZero ? LeNumero(valor) : NumeroLido{};
+        if (n.negativo)
+            return QStringLiteral("Valor não pode ser negativo");
+        if (regra.maiorZero) {
+            if (n.zero)
+                return QStringLiteral("Valor deve maior que zero para o Campo");
+        } else if (regra.temValores() && !regra.aceita(valor)) {
+            return QStringLiteral("Valor inválido para o Campo");
+        }
+    } else if (regra.tipo == 'C') {
+        if (tamanho != 0 && valor.size() > tamanho)
+            return QStringLiteral("Tamanho do campo maior que o permitido");
+        if (regra.temValores() && !regra.aceita(valor))
+            return QStringLiteral("Valor inválido para o Campo");
+    }
+    return {};
+}
+
+} // namespace
+
+bool ExigeObrigatorio(const TabelaErros::Regra &regra, const LinhaEfd &linha)
+{
+    const QString &registro = regra.campo.NRREGISTRO;
+    const QByteArrayView id = regra.idMaiusculo;
+    if (registro == u"C100")
+        return !(documentoAnulado(linha.campo(6)) && umDe(id, {"COD_PART", "DT_DOC", "VL_DOC", "IND_PGTO", "IND_FRT"}));
+    if (registro == u"C500") {
+        if (linha.campo(2) != "1" || linha.campo(5) != "06" || id == "COD_GRUPO_TENSAO")
+            return false;
+        return !documentoAnulado(linha.campo(6)) || umDe(id, {"IND_OPER", "IND_EMIT", "COD_MOD", "COD_SIT", "SER", "NUM_DOC"});
+    }
+    if (registro == u"C460")
+        return linha.campo(3) != "02" || umDe(id, {"REG", "COD_MOD", "COD_SIT", "NUM_DOC"});
+    return true;
+}
+
+int ConfereLinha(const TabelaErros &tabela, const QList<qsizetype> &regras, const LinhaEfd &linha, qint64 numero,
+                 const AoAchar &aoAchar)
+{
+    int achados = 0;
+    for (const qsizetype i : regras) {
+        const TabelaErros::Regra &regra = tabela.at(i);
+        const QByteArrayView valor = apara(linha.campo(regra.campo.NRCAMPO));
+        QString mensagem;
+        if (valor.isEmpty()) {
+            if (regra.obrigatorio && ExigeObrigatorio(regra, linha))
+                mensagem = QStringLiteral("Campo obrigatório");
+        } else {
+            mensagem = confereValor(regra, valor);
+        }
+        if (mensagem.isEmpty())
+            continue;
+        ++achados;
+        if (aoAchar)
+            aoAchar(ocorrencia(regra, linha, numero, mensagem, valor));
+    }
+    return achados;
+}
+
+ConferenciaRegras::ConferenciaRegras(const TabelaErros &tabela, const AoAchar &aoAchar)
+    : m_tabela(tabela), m_aoAchar(aoAchar), m_regras(&tabela.regrasDoRegistro({}))
+{
+}
+
+const QList<qsizetype> &ConferenciaRegras::seleciona(QByteArrayView codigo)
+{
+    if (codigo.isEmpty())
+        return *m_regras;
+    const quint64 chave = chaveDoCodigo(codigo);
+    if (chave != m_selecionado || chave == kCodigoLongo) {
+        m_selecionado = chave;
+        m_regras = &m_tabela.regrasDoRegistro(codigo);
+    }
+    return *m_regras;
+}
+
+void ConferenciaRegras::linha(const LinhaEfd &linha, qint64 numero)
+{
+    const QList<qsizetype> &regras = seleciona(linha.campo(1));
+    if (!regras.isEmpty())
+        m_ocorrencias += ConfereLinha(m_tabela, regras, linha, numero, m_aoAchar);
+}
+
+ResultadoConferencia ValidaRegras(const TabelaErros &tabela, const QString &arquivo, const AoAchar &aoAchar)
+{
+    if (tabela.isEmpty() || !QFileInfo::exists(arquivo))
+        return {};
+    LeitorLinhas leitor(arquivo);
+    ConferenciaRegras conferencia(tabela, aoAchar);
+    const auto percorre = [&] {
+        leitor.abre();
+        LinhaEfd linha;
+        QByteArrayView texto;
+        while (leitor.proxima(texto)) {
+            // The code of a well-formed line sits between its first two delimiters; a line is split
+            // only when its register has rules.
+            const bool normal = texto.size() >= 6 && texto[0] == '|' && texto[5] == '|' && !texto.sliced(1, 4).contains('|');
+            if (conferencia.seleciona(normal ? texto.sliced(1, 4) : CampoDaLinha(texto, 1)).isEmpty())
+                continue;
+            linha.define(texto);
+            conferencia.linha(linha, leitor.numero());
+        }
+    };
+    return ConduzConferencia(Ocorrencia::Regras, aoAchar, [&] { return leitor.numero(); }, percorre,
+                             [&] { return conferencia.ocorrencias(); });
+}
+
+ResultadoConferencia ConduzConferencia(Ocorrencia::Origem origem, const AoAchar &aoAchar, const std::function<qint64()> &linhaAtual,
+                                       const std::function<void()> &percorre, const std::function<qint64()> &ocorrencias)
+{
+    ResultadoConferencia r;
+    try {
+        percorre();
+    } catch (const FalhaConferencia &f) {
+        r.concluida = false;
+        r.falha = f.motivo();
+    } catch (const std::bad_alloc &) {
+        r.concluida = false;
+        r.falha = QStringLiteral("memória insuficiente na linha %1").arg(linhaAtual());
+    } catch (const std::exception &e) {
+        r.concluida = false;
+        r.falha = QString::fromUtf8(e.what());
+    }
+    r.linhas = linhaAtual();
+    r.ocorrencias = ocorrencias();
+    if (!r.concluida) {
+        ++r.ocorrencias;
+        if (aoAchar)
+            aoAchar(FalhaDaConferencia(origem, linhaAtual(), r.falha));
+    }
+    return r;
+}
+
+Ocorrencia FalhaDaConferencia(Ocorrencia::Origem origem, qint64 linha, const QString &motivo)
+{
+    Ocorrencia o;
+    o.origem = origem;
+    o.linha = linha;
+    o.mensagem = (origem == Ocorrencia::Regras ? QStringLiteral("Conferência das regras interrompida: ")
+                                               : QStringLiteral("Conferência da estrutura interrompida: ")) + motivo;
+    return o;
+}
