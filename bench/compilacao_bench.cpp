@@ -3,8 +3,9 @@
 // of the layout generated from the layout table, each in a child process (wall time and peak memory).
 //
 // Usage: livrano-bench-compilacao [--fontes PASTA] [--leiaute PASTA] [--repeat R] [--keep]
-//   --fontes   the source tree whose efd/ is compiled (default: this build's); point it at another
-//              checkout to measure another version of the writer in the same run
+//   --fontes   the source tree whose efd/ is compiled (default: this build's)
+//   --base     another checkout (an earlier version of the writer) compiled with its tables as they are,
+//              the baseline of the ratios when given
 //   --leiaute  folder of efd_icms_ipi_registers.csv and efd_icms_ipi_fields.csv (default: the checker's)
 //   --repeat   compilations of each kind; the best time and the highest peak are reported (default 3)
 //   --keep     leave the work folder (the generated tables, the probe) in place
@@ -251,17 +252,22 @@ int main(int argc, char *argv[])
                                      QStringLiteral(LIVRANO_LEIAUTE));
     const QCommandLineOption repeat(QStringLiteral("repeat"), QStringLiteral("compilations of each kind"), QStringLiteral("r"),
                                     QStringLiteral("3"));
+    const QCommandLineOption base(QStringLiteral("base"), QStringLiteral("baseline source tree"), QStringLiteral("pasta"));
     const QCommandLineOption keep(QStringLiteral("keep"), QStringLiteral("keep the work folder"));
-    p.addOptions({fontes, leiaute, repeat, keep});
+    p.addOptions({fontes, base, leiaute, repeat, keep});
     p.process(app);
 
     QTemporaryDir tmp;
     tmp.setAutoRemove(!p.isSet(keep));
     const QString atual = tmp.filePath(QStringLiteral("atual"));
     const QString completo = tmp.filePath(QStringLiteral("completo"));
-    for (const QString &raiz : {atual, completo}) {
-        if (!copiaArvore(QDir(p.value(fontes)).filePath(QStringLiteral("efd")), QDir(raiz).filePath(QStringLiteral("efd")))) {
-            std::fprintf(stderr, "cannot copy %s/efd\n", qPrintable(p.value(fontes)));
+    const QString anterior = tmp.filePath(QStringLiteral("base"));
+    QList<std::pair<QString, QString>> arvores{{atual, p.value(fontes)}, {completo, p.value(fontes)}};
+    if (p.isSet(base))
+        arvores.append({anterior, p.value(base)});
+    for (const auto &[raiz, origem] : arvores) {
+        if (!copiaArvore(QDir(origem).filePath(QStringLiteral("efd")), QDir(raiz).filePath(QStringLiteral("efd")))) {
+            std::fprintf(stderr, "cannot copy %s/efd\n", qPrintable(origem));
             return 2;
         }
         grava(QDir(raiz).filePath(QStringLiteral("sonda.cpp")), QString::fromUtf8(kSonda));
@@ -274,14 +280,19 @@ int main(int argc, char *argv[])
 
     const int n = std::max(1, p.value(repeat).toInt());
     std::printf("Compiling a source file that includes efd/efdlivrano.h (%s), best of %d\n", qPrintable(p.value(fontes)), n);
+    const Resultado b0 = p.isSet(base) ? compila(anterior, n) : Resultado();
     const Resultado a = compila(atual, n);
     const Resultado b = compila(completo, n);
-    if (!a.ok || !b.ok)
+    if (!a.ok || !b.ok || !b0.ok)
         return 1;
-    std::printf("| tables | time | vs today's tables | peak memory | vs today's tables |\n");
-    std::printf("| as they are | %.2f s | 1.00x | %.0f MB | 1.00x |\n", a.segundos, a.picoMb);
-    std::printf("| all %d registers | %.2f s | %.2fx | %.0f MB | %.2fx |\n", registros, b.segundos, b.segundos / a.segundos,
-                b.picoMb, b.picoMb / a.picoMb);
+    const Resultado &ref = p.isSet(base) ? b0 : a;
+    std::printf("| writer | tables | time | ratio | peak memory | ratio |\n");
+    if (p.isSet(base))
+        std::printf("| %s | as they are | %.2f s | 1.00x | %.0f MB | 1.00x |\n", qPrintable(p.value(base)), b0.segundos, b0.picoMb);
+    std::printf("| %s | as they are | %.2f s | %.2fx | %.0f MB | %.2fx |\n", qPrintable(p.value(fontes)), a.segundos,
+                a.segundos / ref.segundos, a.picoMb, a.picoMb / ref.picoMb);
+    std::printf("| %s | all %d registers | %.2f s | %.2fx | %.0f MB | %.2fx |\n", qPrintable(p.value(fontes)), registros,
+                b.segundos, b.segundos / ref.segundos, b.picoMb, b.picoMb / ref.picoMb);
     if (p.isSet(keep))
         std::printf("Work folder: %s\n", qPrintable(tmp.path()));
     return 0;

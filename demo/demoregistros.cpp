@@ -224,7 +224,8 @@ void preencheVarejo(TEfdLivrano &sped, QDate dtIni, qint64 n)
             item->CEST = QStringLiteral("0300700");
         TRegistro0220 *conv = sped.Bloco_0.Registro0220New();
         conv->UNID_CONV = kUnidade[(i + 1) % kUnidade.size()];
-        static const std::array<double, 5> fatores = {12.0, 6.0, 0.5, 24.0, 0.001};
+        static const std::array<Quantidade, 5> fatores = {Quantidade(12), Quantidade(6), Quantidade(0.5), Quantidade(24),
+                                                          Quantidade(0.001)};
         conv->FAT_CONV = fatores[i % fatores.size()];
         if (i % 2 == 0)
             conv->COD_BARRA = digits(17891234000000 + i * 7, 14);

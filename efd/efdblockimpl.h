@@ -1,8 +1,12 @@
 // Included in a block writer's source file, after its checks and named rules, with EFD_BLOCK_CLASS
 // and EFD_BLOCK_DEF defined: generates one line writer per register of the table (fields in order,
-// conditions, checks, children depth first), the block's writing order and its reset.
+// conditions, checks, children depth first), the block's writing order and its reset, the creation
+// operations `Registro` + code + `New`, the deletion of the registers the block creates, and the
+// block's layout as data. Each field's fill rule is checked against the field's type while compiling.
 // Define EFD_BLOCK_CUSTOM_WRITE when the block writes its own order (Block 9).
 // No include guard: included once per block.
+
+#include "efdcriacao.h"
 
 namespace {
 
@@ -59,7 +63,9 @@ namespace {
 #define EFD_CHECKS(F_)                                                                                 \
     if (w.OnError)                                                                                     \
         F_(w, r);
-#define EFD_FIELD(N_, T_, RULE_) line.field(r.N_, RULE_);
+#define EFD_FIELD(N_, T_, RULE_)                                                                       \
+    static_assert(efd::ruleFits<T_>(RULE_), "the fill rule of " #N_ " does not suit its type " #T_); \
+    line.field(r.N_, RULE_);
 #define EFD_FIELD_RULE(N_, T_, F_) F_(line, r);
 #define EFD_LIST(C_)                                                                                   \
     line.commit();                                                                                     \
@@ -78,6 +84,70 @@ namespace {
 #include "efddefundef.h"
 
 } // namespace
+
+// The block's layout as data: per register its fields (REG first) with their conditions, and its gates.
+namespace {
+using namespace efd;
+using namespace efd::rules;
+
+#define EFD_TOP(R_) constexpr efd::LayoutCampo kCampos##R_[] = {{"REG", {}},
+#define EFD_BEGIN(R_, P_) EFD_TOP(R_)
+#define EFD_OPEN(R_) EFD_TOP(R_) {"IND_MOV", {}},
+#define EFD_FIELD(N_, T_, RULE_) {#N_, (RULE_).cond},
+#define EFD_FIELD_RULE(N_, T_, F_) {#N_, {}},
+#define EFD_END() };
+#define EFD_CLOSE(R_, Q_) constexpr efd::LayoutCampo kCampos##R_[] = {{"REG", {}}, {#Q_, {}}};
+#include EFD_BLOCK_DEF
+#include "efddefundef.h"
+
+#define EFD_TOP(R_) constexpr efd::LayoutGate kGate##R_ = efd::LayoutGate {}
+#define EFD_BEGIN(R_, P_) EFD_TOP(R_)
+#define EFD_OPEN(R_) EFD_TOP(R_)
+#define EFD_WHEN(C_) + efd::gateOf(C_)
+#define EFD_END() ;
+#define EFD_CLOSE(R_, Q_) constexpr efd::LayoutGate kGate##R_ = efd::LayoutGate {};
+#include EFD_BLOCK_DEF
+#include "efddefundef.h"
+
+// The whole block's gate: the conditions of EFD_BLOCK_WHEN.
+constexpr efd::LayoutGate kGateBloco = efd::LayoutGate {}
+#define EFD_BLOCK_WHEN(C_) + efd::gateOf(C_)
+#include EFD_BLOCK_DEF
+#include "efddefundef.h"
+;
+
+constexpr efd::LayoutRegistro kLayout[] = {
+#define EFD_TOP(R_) {RegId::r##R_, kGate##R_, kCampos##R_},
+#define EFD_BEGIN(R_, P_) EFD_TOP(R_)
+#define EFD_OPEN(R_) EFD_TOP(R_)
+#define EFD_CLOSE(R_, Q_) EFD_TOP(R_)
+#include EFD_BLOCK_DEF
+#include "efddefundef.h"
+};
+
+} // namespace
+
+// Out of line, so that code holding a block never expands the destruction of its register trees.
+EFD_BLOCK_CLASS::~EFD_BLOCK_CLASS() = default;
+
+std::span<const efd::LayoutRegistro> EFD_BLOCK_CLASS::layout() const
+{
+    return kLayout;
+}
+
+bool EFD_BLOCK_CLASS::noPeriodo()
+{
+    static_assert(!kGateBloco.dados, "a block's gate is a layout version or a period");
+    prepareContext();
+    return kGateBloco.periodo.holds(context());
+}
+
+// Creation and deletion of the registers the block creates.
+#define EFD_BEGIN(R_, P_)                                                                              \
+    TRegistro##R_ *EFD_BLOCK_CLASS::Registro##R_##New() { return efd::newRegister<TRegistro##R_>(*this); } \
+    void efdDelete(TRegistro##R_ *p) noexcept { delete p; }
+#include EFD_BLOCK_DEF
+#include "efddefundef.h"
 
 #ifndef EFD_BLOCK_CUSTOM_WRITE
 void EFD_BLOCK_CLASS::writeRegisters()

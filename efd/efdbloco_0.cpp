@@ -13,10 +13,10 @@ QString dataBr(QDate d)
     return d.toString(QStringLiteral("dd/MM/yyyy"));
 }
 
-// 0002 exists for industrial establishments from 2020 on.
-bool industrialDesde2020(const RenderContext &c, const TRegistro0002 &)
+// 0002 exists for industrial establishments (from 2020 on, as its table says).
+bool industrial(const RenderContext &c, const TRegistro0002 &)
 {
-    return c.dtIni >= QDate(2020, 1, 1) && c.indAtiv == atIndustrial;
+    return c.indAtiv == atIndustrial;
 }
 
 // 0305 is written from July 2010 on, when the cost centre and the function are both given.

@@ -4,6 +4,10 @@
 
 #include "efdsped.h"
 
+// The block's register records.
+#define EFD_BLOCK_DEF "bloco_0.def"
+#include "efdregdecl.h"
+
 // Keys of `LocalizaRegistro` on the Block 0 lists.
 template <>
 struct LocateKey<TRegistro0150>
@@ -66,6 +70,8 @@ class TBloco_0 : public TEfdSPED
 {
 public:
     TBloco_0() { Bloco_0 = this; }
+
+    ~TBloco_0() override;
 
 #define EFD_BLOCK_DEF "bloco_0.def"
 #include "efdblockclass.h"

@@ -3,6 +3,10 @@
 
 #include "efdsped.h"
 
+// The block's register records.
+#define EFD_BLOCK_DEF "bloco_9.def"
+#include "efdregdecl.h"
+
 class TBloco_9 : public TEfdSPED
 {
 public:
@@ -10,6 +14,8 @@ public:
 
     // Lines of the blocks before Block 9, set by the generator before it writes this block.
     int linhasOutrosBlocos = 0;
+
+    ~TBloco_9() override;
 
 #define EFD_BLOCK_DEF "bloco_9.def"
 #include "efdblockclass.h"

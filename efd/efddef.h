@@ -34,6 +34,11 @@
 #ifndef EFD_WHEN
 #define EFD_WHEN(cond)
 #endif
+// Opening registers: the whole block, from X001 to X990, belongs in the file only when the condition
+// (a layout version or a period) holds.
+#ifndef EFD_BLOCK_WHEN
+#define EFD_BLOCK_WHEN(cond)
+#endif
 // Opening registers: the children are written only when the condition holds (besides IND_MOV).
 #ifndef EFD_DATA_WHEN
 #define EFD_DATA_WHEN(cond)

@@ -8,6 +8,7 @@
 #undef EFD_FIELD_RULE
 #undef EFD_WHEN
 #undef EFD_DATA_WHEN
+#undef EFD_BLOCK_WHEN
 #undef EFD_CHECKS
 #undef EFD_LIST
 #undef EFD_ONE

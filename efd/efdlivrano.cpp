@@ -45,6 +45,8 @@ TEfdLivrano::TEfdLivrano()
         b->LimpaRegistros();
 }
 
+TEfdLivrano::~TEfdLivrano() = default;
+
 void TEfdLivrano::setArquivo(const QString &value)
 {
     if (value == m_arquivo)
@@ -164,20 +166,6 @@ void TEfdLivrano::IniciaGeracao()
     m_inicializado = true;
 }
 
-bool TEfdLivrano::blocoNoPeriodo(int index) const
-{
-    switch (index) {
-    case BB:
-        return m_dtIni >= QDate(2019, 1, 1);
-    case BG:
-        return m_dtIni >= QDate(2011, 1, 1);
-    case BK:
-        return m_dtIni >= QDate(2016, 1, 1);
-    default:
-        return true;
-    }
-}
-
 void TEfdLivrano::writeBloco(int index)
 {
     TEfdSPED &bloco = *m_blocos[std::size_t(index)];
@@ -190,7 +178,8 @@ void TEfdLivrano::writeBloco(int index)
         writeBloco(index - 1);
     }
 
-    if (!blocoNoPeriodo(index)) {
+    // Blocks B, G and K belong in the file from a date on (their tables say when).
+    if (!bloco.noPeriodo()) {
         bloco.Gravado = true;
         return;
     }

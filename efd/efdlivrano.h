@@ -20,6 +20,7 @@ class TEfdLivrano
 {
 public:
     TEfdLivrano();
+    ~TEfdLivrano();
     TEfdLivrano(const TEfdLivrano &) = delete;
     TEfdLivrano &operator=(const TEfdLivrano &) = delete;
 
@@ -92,7 +93,6 @@ public:
 private:
     enum Bloco { B0, BB, BC, BD, BE, BG, BH, BK, B1, B9 };
     void writeBloco(int index);
-    bool blocoNoPeriodo(int index) const;
     void concluiArquivo();
     void limpa();
     QString nomeTemporario() const;

@@ -3,11 +3,17 @@
 // amount().blankWhenZero(), text().since(vlVersao115).
 #pragma once
 
+#include "efd/base/amount.h"
+#include "efd/base/quantidade.h"
+#include "efdregid.h"
 #include "efdtipos.h"
 
 #include <QDate>
 #include <QString>
+#include <QVariant>
 #include <cstdint>
+#include <span>
+#include <type_traits>
 
 namespace efd {
 
@@ -88,6 +94,74 @@ struct Rule
     constexpr Rule fromDate(int y, int m, int d) const { Rule r = *this; r.cond = r.cond && efd::fromDate(y, m, d); return r; }
     constexpr Rule beforeDate(int y, int m, int d) const { Rule r = *this; r.cond = r.cond && efd::beforeDate(y, m, d); return r; }
     constexpr Rule when(Cond c) const { Rule r = *this; r.cond = r.cond && c; return r; }
+};
+
+// Whether a fill rule suits a field's C++ type: texts take the text fill, dates the date fill, amounts
+// and quantities a decimal fill within their own decimals, enumerations their code or ordinal, integers
+// the integer, amount or decimal fill. A binary float is no field type: quantities and amounts are exact.
+template <class T>
+consteval bool ruleFits(const Rule &r)
+{
+    if constexpr (std::is_same_v<T, QString>)
+        return r.kind == FillKind::Text;
+    else if constexpr (std::is_same_v<T, QDate>)
+        return r.kind == FillKind::Date;
+    else if constexpr (std::is_same_v<T, Amount> || std::is_same_v<T, QVariant>)
+        return (r.kind == FillKind::Amount || r.kind == FillKind::Decimal) && r.decimals <= 4;
+    else if constexpr (std::is_same_v<T, Quantidade>)
+        return r.kind == FillKind::Decimal && r.decimals <= 6;
+    else if constexpr (std::is_enum_v<T>)
+        return r.kind == FillKind::Code || r.kind == FillKind::Ordinal;
+    else if constexpr (std::is_integral_v<T> && !std::is_same_v<T, bool>)
+        return r.kind == FillKind::Integer || r.kind == FillKind::Decimal || r.kind == FillKind::Amount;
+    else
+        return false;
+}
+
+// A field as the layout table declares it: its name and the conditions under which the line has it.
+struct LayoutCampo
+{
+    const char *nome;
+    Cond cond;
+};
+
+// What decides whether a register is written: its layout-version and period conditions, and whether
+// another condition depends on the register's values or the company (an activity, a state, a field).
+struct LayoutGate
+{
+    Cond periodo;
+    bool dados = false;
+
+    friend constexpr LayoutGate operator+(LayoutGate a, const LayoutGate &b)
+    {
+        a.periodo = a.periodo && b.periodo;
+        a.dados = a.dados || b.dados;
+        return a;
+    }
+};
+constexpr LayoutGate gateOf(Cond c)
+{
+    LayoutGate g;
+    g.dados = c.uf != nullptr;
+    c.uf = nullptr;
+    g.periodo = c;
+    return g;
+}
+template <class F>
+    requires(!std::is_convertible_v<F, Cond>)
+constexpr LayoutGate gateOf(F)
+{
+    LayoutGate g;
+    g.dados = true;
+    return g;
+}
+
+// A register of a block's layout table: REG and its fields in line order.
+struct LayoutRegistro
+{
+    RegId id;
+    LayoutGate gate;
+    std::span<const LayoutCampo> campos;
 };
 
 namespace rules {

@@ -13,6 +13,7 @@ void TEfdSPED::LimpaRegistros()
     initRegisters();
     clearConteudo();
     m_counts.fill(0);
+    m_extraCounts.clear();
     m_qtdLin = 0;
     Gravado = false;
 }
@@ -23,7 +24,7 @@ QList<std::pair<QString, int>> TEfdSPED::writtenCounts() const
     for (std::size_t i = 0; i < m_counts.size(); ++i)
         if (m_counts[i] > 0)
             out.append({QString::fromLatin1(registerInfo(RegId(i)).code), m_counts[i]});
-    return out;
+    return out + m_extraCounts;
 }
 
 void TEfdSPED::prepareContext()
@@ -81,9 +82,11 @@ void TEfdSPED::runHooks(const TEventsBloco::Hooks &hooks, qsizetype lineStart)
             return;
         appendCp1252(m_pending, extra);
         m_pending.append("\r\n", 2);
-        // An extra line is a line of the file: the block's count includes it so that 9999 matches.
+        // An extra line is a line of the file: the block's count includes it so that 9999 matches, and
+        // its register code gets its 9900 entry.
         ++m_qtdLin;
         ++m_pendingLines;
+        countExtraLine(extra);
     };
     if (hooks.before)
         store(hooks.before(line));
@@ -93,6 +96,28 @@ void TEfdSPED::runHooks(const TEventsBloco::Hooks &hooks, qsizetype lineStart)
     m_pending.append("\r\n", 2);
     if (hooks.after)
         store(hooks.after(line));
+}
+
+void TEfdSPED::countExtraLine(QStringView line)
+{
+    // The register code is the line's first field.
+    const QStringView delimiter = m_opts.delimiter;
+    if (!delimiter.isEmpty() && line.startsWith(delimiter))
+        line = line.sliced(delimiter.size());
+    const qsizetype end = delimiter.isEmpty() ? -1 : line.indexOf(delimiter);
+    const QString code = (end < 0 ? line : line.first(end)).toString();
+    const RegId id = registerId(code);
+    if (id != RegId::Count) {
+        ++m_counts[std::size_t(id)];
+        return;
+    }
+    for (auto &[c, n] : m_extraCounts) {
+        if (c == code) {
+            ++n;
+            return;
+        }
+    }
+    m_extraCounts.append({code, 1});
 }
 
 bool TEfdSPED::vetoed(RegId id, const TRegistro &r) const
@@ -141,7 +166,7 @@ void LineScope::field(qint64 v, const Rule &rule)
     fill::Cp1252Sink sink{m_w.lineBuffer()};
     switch (rule.kind) {
     case FillKind::Decimal:
-        return fill::decimal(sink, m_w.options(), double(v), rule.decimals, rule.nulo);
+        return fill::exactDecimal(sink, m_w.options(), v, 0, rule.decimals, rule.nulo);
     case FillKind::Amount:
         return field(Amount::fromRaw(v * Amount::Scale), rule);
     default:
@@ -155,19 +180,17 @@ void LineScope::field(Amount v, const Rule &rule)
         return;
     fill::Cp1252Sink sink{m_w.lineBuffer()};
     if (rule.kind == FillKind::Decimal)
-        return fill::decimal(sink, m_w.options(), v.toDouble(), rule.decimals, rule.nulo);
+        return fill::exactDecimal(sink, m_w.options(), v.raw(), 4, rule.decimals, rule.nulo);
     fill::amount(sink, m_w.options(), v, rule.size, rule.decimals, rule.nulo, rule.fill,
                  rule.mask ? std::string_view(rule.mask) : std::string_view(m_w.componentMask()));
 }
 
-void LineScope::field(double v, const Rule &rule)
+void LineScope::field(Quantidade v, const Rule &rule)
 {
-    if (rule.kind == FillKind::Amount)
-        return field(Amount::fromDouble(v), rule);
     if (!rule.cond.holds(context()))
         return;
     fill::Cp1252Sink sink{m_w.lineBuffer()};
-    fill::decimal(sink, m_w.options(), v, rule.decimals, rule.nulo);
+    fill::exactDecimal(sink, m_w.options(), v.raw(), 6, rule.decimals, rule.nulo);
 }
 
 void LineScope::field(QDate v, const Rule &rule)
@@ -192,8 +215,10 @@ void LineScope::field(const QVariant &v, const Rule &rule)
         throw EEfdTXTClassErro(QStringLiteral("Parâmetro \"Value\" não possui um valor numérico."));
     Rule r = rule;
     r.nulo = false;
-    if (v.typeId() == QMetaType::Double && r.kind == FillKind::Decimal)
-        return field(v.toDouble(), r);
+    if (v.typeId() == QMetaType::Double && r.kind == FillKind::Decimal) {
+        fill::Cp1252Sink sink{m_w.lineBuffer()};
+        return fill::decimal(sink, m_w.options(), v.toDouble(), r.decimals, false);
+    }
     field(*a, r);
 }
 

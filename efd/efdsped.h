@@ -3,12 +3,15 @@
 // optional line hooks.
 #pragma once
 
-#include "efdregistros.h"
+#include "efdregid.h"
 #include "efdregras.h"
 #include "efdtxtclass.h"
+#include "registro.h"
 
 #include <QHash>
+#include <QMap>
 #include <array>
+#include <span>
 #include <type_traits>
 
 class TBloco_0;
@@ -52,11 +55,18 @@ public:
     int qtdLin() const { return m_qtdLin; }
     // Number of lines written of one register code.
     int count(RegId id) const { return m_counts[std::size_t(id)]; }
-    // The register codes of this block with a line count above zero, in the layout's order.
+    // The register codes of this block with a line count above zero, in the layout's order; codes of
+    // lines that a line hook added and the layout does not know follow, in the order of their first line.
     QList<std::pair<QString, int>> writtenCounts() const;
 
     // Writes the block's registers (the generator decides whether the block is due).
     void writeBlock();
+
+    // The block's registers as its layout table declares them: fields, version and period conditions.
+    virtual std::span<const efd::LayoutRegistro> layout() const = 0;
+    // Whether the block belongs in a file of the period (and layout version) set: Blocks B, G and K
+    // exist only from a date on.
+    virtual bool noPeriodo() = 0;
 
     // Renderer interface of the layout tables.
     const efd::RenderContext &context() const { return m_ctx; }
@@ -80,9 +90,12 @@ protected:
     std::string m_mask;
     int m_qtdLin = 0;
     std::array<int, std::size_t(RegId::Count)> m_counts{};
+    // Lines added by a line hook under a code the layout does not know, by code in order of appearance.
+    QList<std::pair<QString, int>> m_extraCounts;
 
 private:
     void runHooks(const TEventsBloco::Hooks &hooks, qsizetype lineStart);
+    void countExtraLine(QStringView line);
 };
 
 namespace efd {
@@ -105,7 +118,7 @@ public:
     void field(int v, const Rule &rule) { field(qint64(v), rule); }
     void field(qint64 v, const Rule &rule);
     void field(Amount v, const Rule &rule);
-    void field(double v, const Rule &rule);
+    void field(Quantidade v, const Rule &rule);
     void field(QDate v, const Rule &rule);
     void field(const QVariant &v, const Rule &rule);
     template <class E>
@@ -153,51 +166,6 @@ template <class C, class R>
 bool LineScope::holds(const C &cond, const R &r) const
 {
     return holdsIn(context(), cond, r);
-}
-
-template <class P, class Block>
-P *lastRegister(Block &b, const char *&missing)
-{
-    using Up = typename ParentOf<P>::type;
-    if constexpr (std::is_void_v<Up>) {
-        return &b.single(std::type_identity<P>{});
-    } else {
-        Up *up = lastRegister<Up>(b, missing);
-        if (!up)
-            return nullptr;
-        auto &slot = ParentOf<P>::slot(*up);
-        P *p;
-        if constexpr (requires { slot.last(); })
-            p = slot.last();
-        else
-            p = slot.get();
-        if (!p)
-            missing = P::Code;
-        return p;
-    }
-}
-
-// `Registro` + code + `New`: the block's single register, or a new child of the last parent.
-template <class R, class Block>
-R *newRegister(Block &b)
-{
-    using P = typename ParentOf<R>::type;
-    if constexpr (std::is_void_v<P>) {
-        return &b.single(std::type_identity<R>{});
-    } else {
-        const char *missing = nullptr;
-        P *parent = lastRegister<P>(b, missing);
-        if (!parent)
-            throw EEfdLivranoException(QString::fromStdString(efdParentMessage(R::Id, missing)));
-        auto &slot = ParentOf<R>::slot(*parent);
-        if constexpr (requires { slot.New(); }) {
-            return slot.New();
-        } else {
-            if (!slot)
-                slot = std::make_unique<R>();
-            return slot.get();
-        }
-    }
 }
 
 } // namespace efd

@@ -21,8 +21,8 @@ const char *efdCode(TEfdVersaoLeiauteLivrano v)
 {
     static const char *const t[] = {"001", "002", "003", "004", "005", "006", "007", "008", "009", "010",
                                     "011", "012", "013", "014", "015", "016", "017", "018", "019", "020"};
-    static_assert(std::size(t) == vlVersao119 + 1);
-    return fromTable(t, v);
+    static_assert(std::size(t) == vlVersao119);
+    return fromTable(t, int(v) - 1);
 }
 
 const char *efdCode(TEfdCodFin v) { return fromTable(kDigits, v); }

@@ -9,12 +9,15 @@ using EfdCodeFn = const char *(*)(int ordinal, QDate dtIni);
 
 enum TEfdIndMov { imComDados, imSemDados };
 
-// The code is the ordinal plus one in three digits; versions compare by their order.
+// Layout versions by their names in the register tables; each one's value is its layout number, the
+// code written in 0000 (`vlVersao112` is layout 013, written "013"), so the writer and the file checker's
+// layout table count versions alike. Versions compare by their order.
 enum TEfdVersaoLeiauteLivrano {
-    vlVersao100, vlVersao101, vlVersao102, vlVersao103, vlVersao104, vlVersao105, vlVersao106,
+    vlVersao100 = 1, vlVersao101, vlVersao102, vlVersao103, vlVersao104, vlVersao105, vlVersao106,
     vlVersao107, vlVersao108, vlVersao109, vlVersao110, vlVersao111, vlVersao112, vlVersao113,
     vlVersao114, vlVersao115, vlVersao116, vlVersao117, vlVersao118, vlVersao119,
 };
+static_assert(vlVersao112 == 13 && vlVersao115 == 16 && vlVersao119 == 20);
 enum TEfdCodFin { raOriginal, raSubstituto };
 enum TEfdIndPerfil { pfPerfilA, pfPerfilB, pfPerfilC, pfPerfilD, pfNenhum };
 enum TEfdIndAtiv { atIndustrial, atOutros };

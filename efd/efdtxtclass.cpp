@@ -243,6 +243,14 @@ QString TEfdTXTClass::DFill(double Value, int Decimal, bool Nulo) const
     return out;
 }
 
+QString TEfdTXTClass::DFill(Quantidade Value, int Decimal, bool Nulo) const
+{
+    QString out;
+    fill::StringSink sink{out};
+    fill::exactDecimal(sink, fillOptions(), Value.raw(), 6, Decimal, Nulo);
+    return out;
+}
+
 QString TEfdTXTClass::VDFill(const QVariant &Value, int Decimal) const
 {
     if (efdVariantIsEmpty(Value))

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "efd/base/amount.h"
+#include "efd/base/quantidade.h"
 #include "efderros.h"
 #include "fieldfill.h"
 
@@ -60,6 +61,8 @@ public:
     }
     QString LFill(QDate Value, const QString &Mask = QStringLiteral("ddmmyyyy"), bool Nulo = true) const;
     QString DFill(double Value, int Decimal = 2, bool Nulo = false) const;
+    // A quantity, exactly.
+    QString DFill(Quantidade Value, int Decimal = 6, bool Nulo = false) const;
     QString VDFill(const QVariant &Value, int Decimal = 2) const;
     QString VLFill(const QVariant &Value, int Size, int Decimal = 2, QChar Caracter = u'0',
                    const QString &Mascara = {}) const;

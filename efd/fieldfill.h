@@ -239,6 +239,22 @@ void decimal(Sink &sink, const Options &o, double value, int decimals, bool nulo
     sink.putAscii(t.constData(), t.size());
 }
 
+// A fixed-point value (`raw` at `scale` decimals) with exactly `decimals` places, halves away from zero.
+template <class Sink>
+void exactDecimal(Sink &sink, const Options &o, std::int64_t raw, int scale, int decimals, bool nulo)
+{
+    if (nulo && raw == 0) {
+        sink.put(o.delimiter);
+        return;
+    }
+    char buf[kShortNumberRoom];
+    if (const int n = formatFixedShort(raw, scale, decimals, buf); n >= 0)
+        return asciiField(sink, o, buf, n, 0, u'0');
+    sink.put(o.delimiter);
+    const QByteArray t = formatFixed(decimalDigits(raw, scale), decimals);
+    sink.putAscii(t.constData(), t.size());
+}
+
 // Date with a mask of "dd", "mm", "yyyy", "yy" and literal characters; the zero date is 30/12/1899.
 QByteArray formatDate(QDate value, std::string_view mask);
 

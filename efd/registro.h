@@ -1,11 +1,12 @@
 // Register records and their owned child lists: `New`, `Items`, `Count` and, for the lists the
-// extraction searches, `LocalizaRegistro`.
+// extraction searches, `LocalizaRegistro`. A register is deleted through the `efdDelete` of its block,
+// defined out of line with the block's writer, so that holding registers never expands a register
+// tree's destructor in the code that holds them.
 #pragma once
 
 #include "efdtipos.h"
 
 #include <QString>
-#include <memory>
 #include <vector>
 
 // Base of every register record (no behaviour: records are plain fields and child lists).
@@ -26,32 +27,106 @@ struct LocateKey;
 template <class T>
 struct LocateCodeOrText;
 
+// The owner of one single child register (null until it is created); deletes it through its block's
+// `efdDelete` (declared with the register, found by argument).
+template <class T>
+class RegisterOne
+{
+public:
+    RegisterOne() = default;
+    RegisterOne(const RegisterOne &) = delete;
+    RegisterOne &operator=(const RegisterOne &) = delete;
+    RegisterOne(RegisterOne &&o) noexcept : m_p(o.m_p) { o.m_p = nullptr; }
+    RegisterOne &operator=(RegisterOne &&o) noexcept
+    {
+        if (this != &o) {
+            reset(o.m_p);
+            o.m_p = nullptr;
+        }
+        return *this;
+    }
+    ~RegisterOne() { reset(); }
+
+    T *get() const { return m_p; }
+    T *operator->() const { return m_p; }
+    T &operator*() const { return *m_p; }
+    explicit operator bool() const { return m_p != nullptr; }
+    void reset(T *p = nullptr)
+    {
+        if (m_p)
+            efdDelete(m_p);
+        m_p = p;
+    }
+
+private:
+    T *m_p = nullptr;
+};
+
+// An owned list of child registers. The registers are held through their common base, so that a list
+// of any register costs its includers one shared vector type; the list deletes them through their
+// block's `efdDelete`.
 template <class T>
 class RegisterList
 {
 public:
-    using Items_t = std::vector<std::unique_ptr<T>>;
+    // Iterates over the registers as `T *`.
+    class const_iterator
+    {
+    public:
+        explicit const_iterator(TRegistro *const *p) : m_p(p) {}
+        T *operator*() const { return static_cast<T *>(*m_p); }
+        const_iterator &operator++()
+        {
+            ++m_p;
+            return *this;
+        }
+        bool operator==(const const_iterator &o) const { return m_p == o.m_p; }
+
+    private:
+        TRegistro *const *m_p;
+    };
+
+    RegisterList() = default;
+    RegisterList(const RegisterList &) = delete;
+    RegisterList &operator=(const RegisterList &) = delete;
+    RegisterList(RegisterList &&o) noexcept : m_items(std::move(o.m_items)) {}
+    RegisterList &operator=(RegisterList &&o) noexcept
+    {
+        if (this != &o) {
+            clear();
+            m_items.swap(o.m_items);
+        }
+        return *this;
+    }
+    ~RegisterList() { clear(); }
 
     // Appends a new zero-initialised register and returns it; the list owns it.
     T *New()
     {
-        m_items.push_back(std::make_unique<T>());
-        return m_items.back().get();
+        m_items.push_back(nullptr);
+        T *p = new T();
+        m_items.back() = p;
+        return p;
     }
-    T *Items(int i) const { return m_items.at(std::size_t(i)).get(); }
-    void setItems(int i, std::unique_ptr<T> item) { m_items.at(std::size_t(i)) = std::move(item); }
+    T *Items(int i) const { return static_cast<T *>(m_items.at(std::size_t(i))); }
     int Count() const { return int(m_items.size()); }
     bool isEmpty() const { return m_items.empty(); }
-    T *last() const { return m_items.empty() ? nullptr : m_items.back().get(); }
-    void clear() { m_items.clear(); }
+    T *last() const { return m_items.empty() ? nullptr : static_cast<T *>(m_items.back()); }
+    void clear()
+    {
+        for (TRegistro *p : m_items)
+            if (p)
+                efdDelete(static_cast<T *>(p));
+        m_items.clear();
+    }
 
-    typename Items_t::const_iterator begin() const { return m_items.begin(); }
-    typename Items_t::const_iterator end() const { return m_items.end(); }
+    const_iterator begin() const { return const_iterator(m_items.data()); }
+    const_iterator end() const { return const_iterator(m_items.data() + m_items.size()); }
 
     bool LocalizaRegistro(const QString &key) const
         requires requires(const T &r) { LocateKey<T>::matches(r, key); }
     {
-        for (const auto &r : m_items)
+        for (const T *r : *this)
             if (LocateKey<T>::matches(*r, key))
                 return true;
         return false;
@@ -63,7 +138,7 @@ public:
         requires requires(const T &r) { LocateCodeOrText<T>::code(r); }
     {
         for (std::size_t i = 0; i < m_items.size(); ++i) {
-            const T &r = *m_items[i];
+            const T &r = *static_cast<const T *>(m_items[i]);
             if ((porTexto ? LocateCodeOrText<T>::text(r) : LocateCodeOrText<T>::code(r)) == value)
                 return QString::number(i + 1);
         }
@@ -71,7 +146,7 @@ public:
     }
 
 private:
-    Items_t m_items;
+    std::vector<TRegistro *> m_items;
 };
 
 // The register a child register is created under (`void` for the block-owned registers).

@@ -91,7 +91,7 @@ void MotorGeracao::Grava0200(const QString &sProduto, const QString &sBarra)
 }
 
 void MotorGeracao::Grava0220(const QString &sCodigo, const QString &sUnidadeComercial, const QString &sUnidadeM,
-                             const QString &sUnidadeP, const QString &sUnidadeS, const QString &sTipo, double vFator)
+                             const QString &sUnidadeP, const QString &sUnidadeS, const QString &sTipo, Quantidade vFator)
 {
     const QString tipo = sTipo.toUpper();
     const QString &unidadeItem = tipo == u"M" ? sUnidadeM : tipo == u"S" ? sUnidadeS : sUnidadeP;

@@ -86,7 +86,7 @@ public:
     void Grava0190(const QString &sUnidade, const QString &sDescricao);
     void Grava0200(const QString &sProduto, const QString &sBarra);
     void Grava0220(const QString &sCodigo, const QString &sUnidadeComercial, const QString &sUnidadeM,
-                   const QString &sUnidadeP, const QString &sUnidadeS, const QString &sTipo, double vFator);
+                   const QString &sUnidadeP, const QString &sUnidadeS, const QString &sTipo, Quantidade vFator);
     void Grava0400(const QString &sCFOP);
     void Grava0450(const QString &TipoNatureza);
     void Grava0460(const QString &sOBS);

@@ -66,7 +66,7 @@ TEST_F(Bloco0Test, ItemChildrenFollowTheirItemWithTheirVersionRules)
         c->PERDA = 2.25;
         TRegistro0221 *a = sped.Bloco_0.Registro0221New();
         a->COD_ITEM_ATOMICO = QStringLiteral("C3");
-        a->QTDE_CONTIDA = 6;
+        a->QTD_CONTIDA = 6;
         sped.Bloco_0.Registro0205New()->COD_ANT_ITEM = QStringLiteral("OLD");
         sped.Bloco_0.Registro0206New()->COD_COMB = QStringLiteral("320102001");
     };

@@ -484,7 +484,7 @@ TEST_F(MotorGeracaoCadastros, ItemsFromTheInvoiceRowAndTheirConversionFactors)
     EXPECT_EQ(itens.Items(0)->Registro0220.Items(0)->UNID_CONV, u"CX");
     EXPECT_EQ(itens.Items(0)->Registro0220.Items(0)->FAT_CONV, 12);
     ASSERT_EQ(itens.Items(2)->Registro0220.Count(), 1);
-    EXPECT_EQ(itens.Items(2)->Registro0220.Items(0)->FAT_CONV, 0.5);
+    EXPECT_EQ(itens.Items(2)->Registro0220.Items(0)->FAT_CONV, Quantidade(0.5));
     ASSERT_EQ(itens.Items(5)->Registro0220.Count(), 1);
     EXPECT_EQ(itens.Items(5)->Registro0220.Items(0)->UNID_CONV, u"FD");
 }

@@ -1,5 +1,8 @@
 // Register identifiers and their places in the tree, from the layout tables.
-#include "efdregistros.h"
+#include "efdregid.h"
+
+#include <QHash>
+#include <QString>
 
 #include <array>
 

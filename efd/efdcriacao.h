@@ -1,0 +1,55 @@
+// The creation operation of the layout tables: a child register always attaches to the last parent
+// created, and a missing parent raises the message that names the chain. Used by the blocks' source
+// files only (the creation operations are defined out of line there).
+#pragma once
+
+#include "efdsped.h"
+
+namespace efd {
+
+template <class P, class Block>
+P *lastRegister(Block &b, const char *&missing)
+{
+    using Up = typename ParentOf<P>::type;
+    if constexpr (std::is_void_v<Up>) {
+        return &b.single(std::type_identity<P>{});
+    } else {
+        Up *up = lastRegister<Up>(b, missing);
+        if (!up)
+            return nullptr;
+        auto &slot = ParentOf<P>::slot(*up);
+        P *p;
+        if constexpr (requires { slot.last(); })
+            p = slot.last();
+        else
+            p = slot.get();
+        if (!p)
+            missing = P::Code;
+        return p;
+    }
+}
+
+// `Registro` + code + `New`: the block's single register, or a new child of the last parent.
+template <class R, class Block>
+R *newRegister(Block &b)
+{
+    using P = typename ParentOf<R>::type;
+    if constexpr (std::is_void_v<P>) {
+        return &b.single(std::type_identity<R>{});
+    } else {
+        const char *missing = nullptr;
+        P *parent = lastRegister<P>(b, missing);
+        if (!parent)
+            throw EEfdLivranoException(QString::fromStdString(efdParentMessage(R::Id, missing)));
+        auto &slot = ParentOf<R>::slot(*parent);
+        if constexpr (requires { slot.New(); }) {
+            return slot.New();
+        } else {
+            if (!slot)
+                slot.reset(new R());
+            return slot.get();
+        }
+    }
+}
+
+} // namespace efd
