@@ -92,8 +92,8 @@ using namespace efd::rules;
 
 #define EFD_TOP(R_) constexpr efd::LayoutCampo kCampos##R_[] = {{"REG", {}},
 #define EFD_BEGIN(R_, P_) EFD_TOP(R_)
-#define EFD_OPEN(R_) EFD_TOP(R_) {"IND_MOV", {}},
-#define EFD_FIELD(N_, T_, RULE_) {#N_, (RULE_).cond},
+#define EFD_OPEN(R_) EFD_TOP(R_) {efd::nomeIndMov(RegId::r##R_), {}},
+#define EFD_FIELD(N_, T_, RULE_) {(RULE_).nomePadrao ? (RULE_).nomePadrao : #N_, (RULE_).cond},
 #define EFD_FIELD_RULE(N_, T_, F_) {#N_, {}},
 #define EFD_END() };
 #define EFD_CLOSE(R_, Q_) constexpr efd::LayoutCampo kCampos##R_[] = {{"REG", {}}, {#Q_, {}}};

@@ -86,6 +86,7 @@ struct Rule
     const char *mask = nullptr;     // amount mask; null = the writer's component mask
     EfdCodeFn codeFn = nullptr;     // code table that depends on the register or period
     Cond cond;
+    const char *nomePadrao = nullptr; // the standard's name of the field, where the property's differs
 
     constexpr Rule blankWhenZero() const { Rule r = *this; r.nulo = true; return r; }
     constexpr Rule zeroDateWritten() const { Rule r = *this; r.nulo = false; return r; }
@@ -94,6 +95,8 @@ struct Rule
     constexpr Rule fromDate(int y, int m, int d) const { Rule r = *this; r.cond = r.cond && efd::fromDate(y, m, d); return r; }
     constexpr Rule beforeDate(int y, int m, int d) const { Rule r = *this; r.cond = r.cond && efd::beforeDate(y, m, d); return r; }
     constexpr Rule when(Cond c) const { Rule r = *this; r.cond = r.cond && c; return r; }
+    // The field's name in the layout, where the property carries another (`ENDERECO` is the layout's END).
+    constexpr Rule as(const char *nome) const { Rule r = *this; r.nomePadrao = nome; return r; }
 };
 
 // Whether a fill rule suits a field's C++ type: texts take the text fill, dates the date fill, amounts
@@ -154,6 +157,12 @@ constexpr LayoutGate gateOf(F)
     LayoutGate g;
     g.dados = true;
     return g;
+}
+
+// The name of an opening register's field: IND_MOV, except B001's, which the layout calls IND_DAD.
+constexpr const char *nomeIndMov(RegId id)
+{
+    return id == RegId::rB001 ? "IND_DAD" : "IND_MOV";
 }
 
 // A register of a block's layout table: REG and its fields in line order.

@@ -20,7 +20,7 @@ public:
     constexpr Quantidade() = default;
     constexpr Quantidade(int units) : m_raw(std::int64_t(units) * Scale) {}
     constexpr Quantidade(std::int64_t units) : m_raw(units * Scale) {}
-    // A decimal literal (`Quantidade(0.5)`), rounded to six places halves away from zero while compiling.
+    // A decimal literal of up to six places (`Quantidade(0.5)`), converted while compiling.
     consteval Quantidade(double literal)
         : m_raw(literal < 0 ? -std::int64_t(-literal * Scale + 0.5) : std::int64_t(literal * Scale + 0.5)) {}
 

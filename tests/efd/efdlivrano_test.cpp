@@ -252,6 +252,21 @@ TEST_F(EfdLivranoTest, LineHooksChangeLinesAndExtraLinesAreCounted)
     EXPECT_EQ(withCode(lines, u"9999"_qs), QStringList{QStringLiteral("|9999|%1|").arg(lines.size())});
 }
 
+TEST_F(EfdLivranoTest, LinesAHookAddsHaveTheir9900Entry)
+{
+    periodo(2024, 1);
+    preencheEmpresa();
+    // An extra line of a known register and one of a code the layout does not know.
+    sped.EventsBloco_0.hooks[RegId::r0190].after = [](const QString &) { return u"|0190|CX|Caixa|"_qs; };
+    sped.EventsBloco_C.hooks[RegId::rC001].before = [](const QString &) { return u"|C002|extra|"_qs; };
+    const QStringList lines = gera();
+    EXPECT_EQ(efdtest::countErrors(lines), QStringList());
+    const QStringList entries = withCode(lines, u"9900"_qs);
+    EXPECT_TRUE(entries.contains(u"|9900|0190|2|"_qs)) << entries.join(u' ').toStdString();
+    EXPECT_TRUE(entries.contains(u"|9900|C002|1|"_qs)) << entries.join(u' ').toStdString();
+    EXPECT_EQ(entries.indexOf(u"|9900|C002|1|"_qs), entries.indexOf(u"|9900|C990|1|"_qs) + 1);
+}
+
 TEST(VersaoLeiauteTest, VersionInForceForThePeriod)
 {
     struct Case { QDate dtFin; const char *code; };
