@@ -342,7 +342,7 @@ void TTIQuery::TryExecSQL()
     int tentativas = 0;
     for (;;) {
         if (tentativas > 0)
-            QThread::msleep(1000);
+            QThread::msleep(static_cast<unsigned long>(m_pausaTentativasMs));
         iniciaTransacao();
         QString mensagem, mensagemLog;
         if (executa(sql, m_limiteMs, mensagem, mensagemLog)) {

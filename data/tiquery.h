@@ -55,8 +55,10 @@ public:
     // active; the query never commits). Errors are logged and raised; a time-out raises
     // "ERRO PROVÁVEL DE DEADLOCK :" CR CR + statement.
     void ExecSQL();
-    // ExecSQL with up to three retries, one second apart, after a time-out or a deadlock.
+    // ExecSQL with up to three retries after a time-out or a deadlock, a pause apart (one second unless
+    // set otherwise).
     void TryExecSQL();
+    void setPausaTentativasMs(int ms) { m_pausaTentativasMs = ms > 0 ? ms : 0; }
     void Close();
     // Record deletion through the query: cancelled silently while BloqueiaDelete is true.
     void Delete();
@@ -125,6 +127,7 @@ private:
     QString m_traduzido;
     int m_limiteMs = 0;                 // current time limit, kept after ExecSQL
     int m_limiteConfiguradoMs = 0;
+    int m_pausaTentativasMs = 1000;     // between TryExecSQL's attempts
     int m_linhasAfetadas = -1;
     bool m_ativo = false;
     bool m_eof = true;

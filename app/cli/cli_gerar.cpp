@@ -1,8 +1,12 @@
 // livrano-cli gerar: generates a company's EFD ICMS/IPI file from the ERP database, without a window.
-// Exit status: 0 written without per-row errors, 1 written with per-row errors, 2 nothing written.
+// Exit status: 0 written and nothing to look at, 1 written with something to look at (the summary's
+// counts and messages, as the window's), 2 nothing written.
 #include "cli.h"
-#include "app/motor/motorgeracao.h"
+
 #include "app/conferencia/validadorsped.h"
+#include "app/motor/consultas/empresa.h"
+#include "app/motor/motorgeracao.h"
+#include "app/motor/resumogeracao.h"
 
 #include "data/arqlocal.h"
 #include "data/conectabanco.h"
@@ -46,16 +50,6 @@ void erro(const QString &texto)
 QDate data(const QString &texto)
 {
     return QDate::fromString(texto, QStringLiteral("dd/MM/yyyy"));
-}
-
-// The first company of EMPRESA, as the window selects it.
-QString primeiraEmpresa(TTIDatabase &db)
-{
-    TTIQuery q(&db);
-    q.SQL = QStringList{QStringLiteral("SELECT EMP_PAT, EMP_NOME FROM EMPRESA"), QStringLiteral("ORDER BY EMP_PAT")};
-    q.Open();
-    return q.eof() ? QString() : q.fieldByName(QStringLiteral("EMP_PAT")).asString() + QStringLiteral(" - ")
-                                      + q.fieldByName(QStringLiteral("EMP_NOME")).asString();
 }
 
 // A one-line progress bar on a terminal.
@@ -167,7 +161,8 @@ int cliGerar(const QStringList &args)
         return 2;
     }
     try {
-        cfg.CbEmpresa = parser.isSet(empresa) ? parser.value(empresa) : primeiraEmpresa(db);
+        // Without a company, the first of the list, as the window selects it.
+        cfg.CbEmpresa = parser.isSet(empresa) ? parser.value(empresa) : LeEmpresas(db).value(0);
         ArqLocal local1;
         local1.CarregaArqLocal(db);
         local1.setEmpresa(cfg.CbEmpresa);
@@ -184,22 +179,10 @@ int cliGerar(const QStringList &args)
         if (isatty(fileno(stderr)))
             std::fprintf(stderr, "\n");
 
-        std::printf("Arquivo Gerado.\n");
-        std::printf("Arquivo: %s (%d linhas)\n", qPrintable(QDir::toNativeSeparators(res.arquivo)), res.linhasArquivo);
-        QStringList blocos;
-        for (const auto &[bloco, linhas] : res.linhasPorBloco)
-            blocos << QStringLiteral("%1: %2").arg(bloco).arg(linhas);
-        std::printf("Linhas por bloco: %s\n", qPrintable(blocos.join(QStringLiteral(", "))));
-        std::printf("Linhas de documentos lidas: %d\n", res.linhasDocumentos);
-        std::printf("Erros por linha de documento: %d\n", res.errosPorLinha);
-        std::printf("Avisos de consistência: %d\n", res.avisos);
-        std::printf("Ocorrências na conferência do arquivo: %lld\n", res.ocorrenciasValidacao);
-        for (const QString &m : res.mensagens)
-            std::printf("Aviso: %s\n", qPrintable(m));
-        if (res.errosPorLinha > 0 || res.avisos > 0 || res.ocorrenciasValidacao > 0)
-            std::printf("Arquivo de erros: %s\n", qPrintable(QDir::toNativeSeparators(res.arquivoErros)));
-        std::printf("Log do processamento: %s\n", qPrintable(QDir::toNativeSeparators(res.arquivoLog)));
-        return res.errosPorLinha > 0 ? 1 : 0;
+        std::printf("Arquivo Gerado.\n%s\n", qPrintable(resumoGeracao(res)));
+        return geracaoComPendencias(res) ? 1 : 0;
+    } catch (const EGeracaoCancelada &e) {
+        erro(QString::fromUtf8(e.what()));
     } catch (const EEntradaInvalida &e) {
         erro(e.mensagem());
     } catch (const EDatabaseError &e) {

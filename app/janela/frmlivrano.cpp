@@ -150,9 +150,12 @@ TFrmLivrano::TFrmLivrano(const Opcoes &opcoes, QWidget *parent) : QMainWindow(pa
 
 TFrmLivrano::~TFrmLivrano()
 {
-    // A run still going (the window destroyed without closing) is waited for: it uses the rules.
-    if (m_execucao)
+    // A run still going (the window destroyed without closing) is cancelled and waited for: it uses the
+    // rules and the window's connection settings.
+    if (m_execucao) {
+        m_execucao->cancela();
         m_execucao->wait();
+    }
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -749,6 +752,7 @@ void TFrmLivrano::terminaGeracao()
         }
         break;
     }
+    case ExecucaoGeracao::Desfecho::Cancelado:
     case ExecucaoGeracao::Desfecho::Erro:
         // The window stays usable: the run can be corrected and started again.
         PnlPrincipal->setEnabled(true);

@@ -1,7 +1,10 @@
 // Registration of participants, units, items, conversion factors, natures and observations: each
 // Block 0 reference register is created the first time its code is met in a run.
-#include "motorgeracao.h"
+#include "cadastros.h"
 
+#include "consultas/itens.h"
+
+#include "data/arqlocal.h"
 #include "data/untfuncao.h"
 
 namespace {
@@ -13,14 +16,62 @@ QString col(const TTIQuery &q, const char *nome)
 
 } // namespace
 
-void MotorGeracao::Grava0150(const QString &sCodCli, const QString &sNome, const QString &sCod_Pais, const QString &sCNPJ,
+QString RemovePontuacao(const QString &texto)
+{
+    QString out;
+    out.reserve(texto.size());
+    for (QChar c : texto)
+        if (!QStringView(u" (),-./").contains(c))
+            out.append(c);
+    return out;
+}
+
+QString inscricaoEstadual(const QString &texto)
+{
+    const QString limpo = RemovePontuacao(texto);
+    return limpo.trimmed().toUpper() == u"ISENTO" ? QString() : limpo;
+}
+
+TEfdTipoItem TipoItem(const QString &sCodigo, const QString &sTipFat)
+{
+    const QString codigo = sTipFat.trimmed() == u"T" ? QStringLiteral("04") : sCodigo;
+    static const QStringList codigos = QStringLiteral("00,01,02,03,04,05,06,07,08,09,10").split(u',');
+    const qsizetype i = codigos.indexOf(codigo);
+    return i < 0 ? tiOutras : TEfdTipoItem(i);
+}
+
+CadastrosBloco0::CadastrosBloco0(TTIDatabase &db, const ArqLocal &local, TBloco_0 &bloco, const TTIQuery &qryNota)
+    : m_db(db), m_local(local), m_bloco(bloco), m_qryNota(qryNota), m_qsProduto(&db)
+{
+}
+
+bool CadastrosBloco0::Locate2(const QString &tag, const QString &valor, bool grava)
+{
+    const QString chave = (tag + valor).toUpper();
+    if (m_locate2.contains(chave))
+        return true;
+    if (grava)
+        m_locate2.insert(chave);
+    return false;
+}
+
+TRegistro0200 *CadastrosBloco0::novoItem(const QString &codigo)
+{
+    TRegistro0200 *r = m_bloco.Registro0200New();
+    r->COD_ITEM = codigo;
+    // The first item of a code is the one its conversion factors go under.
+    m_itens.insert(codigo, r);
+    return r;
+}
+
+void CadastrosBloco0::Grava0150(const QString &sCodCli, const QString &sNome, const QString &sCod_Pais, const QString &sCNPJ,
                              const QString &sInscricao, const QString &sSuframa, const QString &sEndereco,
                              const QString &sNum_End, const QString &sComplemento, const QString &sBairro,
                              const QString &sTipo_Cli, const QString &sCodMun)
 {
     if (Locate2(QStringLiteral("0150"), sCodCli))
         return;
-    TRegistro0150 *r = SPED.Bloco_0.Registro0150New();
+    TRegistro0150 *r = m_bloco.Registro0150New();
     r->COD_PART = sCodCli;
     r->NOME = sNome;
     r->COD_PAIS = sCod_Pais;
@@ -34,32 +85,23 @@ void MotorGeracao::Grava0150(const QString &sCodCli, const QString &sNome, const
     r->BAIRRO = sBairro;
 }
 
-void MotorGeracao::Grava0190(const QString &sUnidade, const QString &sDescricao)
+void CadastrosBloco0::Grava0190(const QString &sUnidade, const QString &sDescricao)
 {
     if (Locate2(QStringLiteral("0190"), sUnidade))
         return;
-    TRegistro0190 *r = SPED.Bloco_0.Registro0190New();
+    TRegistro0190 *r = m_bloco.Registro0190New();
     r->UNID = sUnidade.trimmed();
     const QString descr = sDescricao.trimmed();
     // The standard asks for a description different from the unit.
     r->DESCR = !descr.isEmpty() && descr != r->UNID ? descr : (QStringLiteral("Descricao ") + r->UNID).trimmed();
 }
 
-TEfdTipoItem MotorGeracao::TipoItem(const QString &sCodigo, const QString &sTipFat)
-{
-    const QString codigo = sTipFat.trimmed() == u"T" ? QStringLiteral("04") : sCodigo;
-    static const QStringList codigos = QStringLiteral("00,01,02,03,04,05,06,07,08,09,10").split(u',');
-    const qsizetype i = codigos.indexOf(codigo);
-    return i < 0 ? tiOutras : TEfdTipoItem(i);
-}
-
-void MotorGeracao::Grava0200(const QString &sProduto, const QString &sBarra)
+void CadastrosBloco0::Grava0200(const QString &sProduto, const QString &sBarra)
 {
     if (Locate2(QStringLiteral("0200"), sProduto))
         return;
-    const TTIQuery &q = QryNota;
-    TRegistro0200 *r = SPED.Bloco_0.Registro0200New();
-    r->COD_ITEM = sProduto;
+    const TTIQuery &q = m_qryNota;
+    TRegistro0200 *r = novoItem(sProduto);
     r->DESCR_ITEM = col(q, "DESCRICAO").trimmed();
 
     const QString tipo = col(q, "TIPO_IT");
@@ -90,7 +132,7 @@ void MotorGeracao::Grava0200(const QString &sProduto, const QString &sBarra)
     Grava0190(unidade, porTipo("DESC_UNIDADE_"));
 }
 
-void MotorGeracao::Grava0220(const QString &sCodigo, const QString &sUnidadeComercial, const QString &sUnidadeM,
+void CadastrosBloco0::Grava0220(const QString &sCodigo, const QString &sUnidadeComercial, const QString &sUnidadeM,
                              const QString &sUnidadeP, const QString &sUnidadeS, const QString &sTipo, Quantidade vFator)
 {
     const QString tipo = sTipo.toUpper();
@@ -99,29 +141,22 @@ void MotorGeracao::Grava0220(const QString &sCodigo, const QString &sUnidadeCome
         return;
     if (Locate2(QStringLiteral("0220"), sCodigo + u';' + sUnidadeComercial))
         return;
-    TRegistro0220 *r = nullptr;
-    for (const auto &item : SPED.Bloco_0.Registro0001().Registro0200) {
-        if (item->COD_ITEM == sCodigo) {
-            r = item->Registro0220.New();
-            break;
-        }
-    }
-    if (!r)
-        r = SPED.Bloco_0.Registro0220New();
+    TRegistro0200 *item = m_itens.value(sCodigo);
+    TRegistro0220 *r = item ? item->Registro0220.New() : m_bloco.Registro0220New();
     r->UNID_CONV = sUnidadeComercial.trimmed();
     r->FAT_CONV = vFator;
 }
 
-void MotorGeracao::Grava0400(const QString &sCFOP)
+void CadastrosBloco0::Grava0400(const QString &sCFOP)
 {
     if (Locate2(QStringLiteral("0400"), sCFOP))
         return;
-    TRegistro0400 *r = SPED.Bloco_0.Registro0400New();
+    TRegistro0400 *r = m_bloco.Registro0400New();
     r->COD_NAT = sCFOP;
-    r->DESCR_NAT = col(QryNota, "DESC_NAT").trimmed();
+    r->DESCR_NAT = col(m_qryNota, "DESC_NAT").trimmed();
 }
 
-void MotorGeracao::Grava0450(const QString &TipoNatureza)
+void CadastrosBloco0::Grava0450(const QString &TipoNatureza)
 {
     if (Locate2(QStringLiteral("0450"), TipoNatureza))
         return;
@@ -135,51 +170,28 @@ void MotorGeracao::Grava0450(const QString &TipoNatureza)
         {QStringLiteral("B"), QStringLiteral("BONIFICAÇÃO/BRINDES")},
         {QStringLiteral("I"), QStringLiteral("IMPOSTO COMPLEMENTAR")},
     };
-    TRegistro0450 *r = SPED.Bloco_0.Registro0450New();
+    TRegistro0450 *r = m_bloco.Registro0450New();
     r->COD_INF = TipoNatureza;
     r->TXT = textos.value(TipoNatureza);
 }
 
-void MotorGeracao::Grava0460(const QString &sOBS)
+void CadastrosBloco0::Grava0460(const QString &sOBS)
 {
     if (Locate2(QStringLiteral("0460"), sOBS))
         return;
-    TRegistro0460 *r = SPED.Bloco_0.Registro0460New();
+    TRegistro0460 *r = m_bloco.Registro0460New();
     r->COD_OBS = sOBS;
     r->TXT = QStringLiteral("Observação Ajuste de ICMS");
 }
 
-void MotorGeracao::Grava0200Producao(const QString &sCodigo, const QString &sTipo)
+void CadastrosBloco0::Grava0200Producao(const QString &sCodigo, const QString &sTipo)
 {
     const QChar tipo = sTipo.isEmpty() ? QChar() : sTipo.at(0);
-    QStringList sql;
-    if (tipo == u'E' || tipo == u'T') {
-        sql = {QStringLiteral("SELECT TIN.DESCRICAO, 'UNID' AS UNIDADE,"), QStringLiteral("'' AS NCM, '04' AS CODSPED,"),
-               QStringLiteral("17.00 AS ICMS, 'UNIDADE' AS DESC_UND"),
-               QStringLiteral("FROM ") + DBLocalECF(QStringLiteral("CADCORTIN")) + QStringLiteral(" TIN"),
-               QStringLiteral("WHERE TIN.CODIGO = :CODIGO")};
-    } else {
-        const bool material = tipo == u'M';
-        const QString a = material ? QStringLiteral("MAT") : QStringLiteral("PRD");
-        sql = {QStringLiteral("SELECT %1.DESCRICAO, ").arg(a),
-               QStringLiteral("CASE WHEN COALESCE(UND.ABREVIACAO,'') = '' THEN %1.UNIDADE ELSE UND.ABREVIACAO END AS UNIDADE, ").arg(a),
-               QStringLiteral("TFS.DESCRICAO AS NCM, %1.CODSPED,").arg(a),
-               material ? QStringLiteral("17.00 AS ICMS, UND.DESCRICAO AS DESC_UND")
-                        : QStringLiteral("PRD.ICMS, UND.DESCRICAO AS DESC_UND"),
-               QStringLiteral("FROM ") + DBLocalECF(material ? QStringLiteral("MATERIAL") : QStringLiteral("PRODUTO")) + u' ' + a,
-               QStringLiteral("LEFT JOIN ") + DBLocalECF(QStringLiteral("UNIDADE")) + QStringLiteral(" UND ON (%1.UNIDADE = UND.UNIDADE)").arg(a),
-               QStringLiteral("LEFT JOIN ") + DBLocalECF(QStringLiteral("TABFIS")) + QStringLiteral(" TFS ON (%1.CODFIS = TFS.CODIGO)").arg(a),
-               QStringLiteral("WHERE %1.CODIGO = :CODIGO").arg(a)};
-    }
-    qsProduto.SQL = sql;
-    const qsizetype v = sCodigo.indexOf(QStringLiteral(" - V"));
-    qsProduto.ParamByName(QStringLiteral("CODIGO")) = tipo != u'E' && v >= 0 ? sCodigo.left(v) : sCodigo;
-    qsProduto.Open();
-    if (qsProduto.eof())
+    abreItemProducao(m_qsProduto, m_local, sCodigo, tipo);
+    if (m_qsProduto.eof())
         return;
-    TRegistro0200 *r = SPED.Bloco_0.Registro0200New();
-    r->COD_ITEM = sCodigo;
-    r->DESCR_ITEM = col(qsProduto, "DESCRICAO").trimmed();
+    TRegistro0200 *r = novoItem(sCodigo);
+    r->DESCR_ITEM = col(m_qsProduto, "DESCRICAO").trimmed();
     if (tipo == u'P') {
         QVariant barra;
         BuscaCampo(m_db, QStringLiteral("PA_ITEN"), QStringLiteral("CODIGO;COR;TAM"), QStringLiteral("BARRA"), barra, true,
@@ -187,18 +199,18 @@ void MotorGeracao::Grava0200Producao(const QString &sCodigo, const QString &sTip
         if (barra.toString().size() == 13)
             r->COD_BARRA = barra.toString();
     }
-    const QString unidade = col(qsProduto, "UNIDADE");
+    const QString unidade = col(m_qsProduto, "UNIDADE");
     r->UNID_INV = unidade;
-    r->TIPO_ITEM = TipoItem(col(qsProduto, "CODSPED").left(2), QString());
-    r->COD_NCM = RemovePontuacao(col(qsProduto, "NCM"));
+    r->TIPO_ITEM = TipoItem(col(m_qsProduto, "CODSPED").left(2), QString());
+    r->COD_NCM = RemovePontuacao(col(m_qsProduto, "NCM"));
     r->COD_GEN = r->COD_NCM.left(2);
-    r->ALIQ_ICMS = QVariant::fromValue(qsProduto.fieldByName(QStringLiteral("ICMS")).asCurrency());
-    const QString descUnd = col(qsProduto, "DESC_UND");
-    qsProduto.Close();
+    r->ALIQ_ICMS = QVariant::fromValue(m_qsProduto.fieldByName(QStringLiteral("ICMS")).asCurrency());
+    const QString descUnd = col(m_qsProduto, "DESC_UND");
+    m_qsProduto.Close();
     Grava0190(unidade, descUnd);
 }
 
-void MotorGeracao::Grava0200Estoque(const TTIQuery &q)
+void CadastrosBloco0::Grava0200Estoque(const TTIQuery &q)
 {
     const QString codSped = col(q, "CODSPED").trimmed();
     QString codigo = col(q, "CODIGO");
@@ -209,8 +221,7 @@ void MotorGeracao::Grava0200Estoque(const TTIQuery &q)
     }
     if (Locate2(QStringLiteral("0200"), codigo))
         return;
-    TRegistro0200 *r = SPED.Bloco_0.Registro0200New();
-    r->COD_ITEM = codigo;
+    TRegistro0200 *r = novoItem(codigo);
     r->DESCR_ITEM = descricao;
     r->UNID_INV = col(q, "UNIDADE");
     const bool material = col(q, "TIPO") == u"M";

@@ -15,6 +15,14 @@ ExecucaoGeracao::ExecucaoGeracao(const TTIDatabase &modelo, const ArqLocal &loca
 {
 }
 
+void ExecucaoGeracao::cancela()
+{
+    QMutexLocker trava(&m_mutex);
+    m_cancelar = true;
+    if (m_motor)
+        m_motor->cancela();
+}
+
 void ExecucaoGeracao::run()
 {
     try {
@@ -22,6 +30,21 @@ void ExecucaoGeracao::run()
         std::unique_ptr<TTIDatabase> db = m_modelo.clone();
         MotorGeracao motor(*db, m_local, m_pastaLogs);
         motor.validador = m_validador;
+        {
+            QMutexLocker trava(&m_mutex);
+            m_motor = &motor;
+            if (m_cancelar)
+                motor.cancela();
+        }
+        struct Solta
+        {
+            ExecucaoGeracao &e;
+            ~Solta()
+            {
+                QMutexLocker trava(&e.m_mutex);
+                e.m_motor = nullptr;
+            }
+        } solta{*this};
 
         // Every new log line goes out; walk positions at most every 50 ms, and the last one.
         QElapsedTimer relogio;
@@ -36,6 +59,9 @@ void ExecucaoGeracao::run()
         };
         m_resultado = motor.Gera(m_cfg);
         m_desfecho = Desfecho::Gerado;
+    } catch (const EGeracaoCancelada &e) {
+        m_desfecho = Desfecho::Cancelado;
+        m_mensagem = QString::fromUtf8(e.what());
     } catch (const EEntradaInvalida &e) {
         m_desfecho = Desfecho::EntradaInvalida;
         m_mensagem = e.mensagem();

@@ -8,6 +8,7 @@
 
 #include "data/arqlocal.h"
 
+#include <QMutex>
 #include <QThread>
 
 class TTIDatabase;
@@ -21,7 +22,8 @@ public:
     enum class Desfecho {
         Gerado,            // the file was written; resultado() tells the rest
         EntradaInvalida,   // a setting stopped the run before anything happened; campo() names the control
-        Erro               // a database, writing or other failure stopped the run; mensagem() says why
+        Erro,              // a database, writing or other failure stopped the run; mensagem() says why
+        Cancelado          // cancela() stopped the run; nothing was written
     };
 
     // `modelo` lends its connection settings (a new connection is opened on the thread); `validador`
@@ -34,6 +36,9 @@ public:
     const ResultadoGeracao &resultado() const { return m_resultado; }
     const QString &mensagem() const { return m_mensagem; }
     const QString &campo() const { return m_campo; }
+
+    // Stops the run at its next row or step (from any thread).
+    void cancela();
 
 signals:
     // A progress-log line and the position of the document walk (maximo 0 while none runs).
@@ -48,6 +53,10 @@ private:
     const QString m_pastaLogs;
     const ConfiguracaoGeracao m_cfg;
     const ValidadorSped *m_validador;
+
+    QMutex m_mutex;                     // guards m_motor and m_cancelar
+    MotorGeracao *m_motor = nullptr;    // while run() goes on
+    bool m_cancelar = false;
 
     Desfecho m_desfecho = Desfecho::Erro;
     ResultadoGeracao m_resultado;

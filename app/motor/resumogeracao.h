@@ -1,5 +1,6 @@
-// The summary of a generation for the user: the file written with its lines per block, the document
-// rows read, and, whenever something went wrong, how many problems and where the error file is.
+// The summary of a generation, the same for the window and the command line: the file written with its
+// lines per block, the document rows read, every count of problems, where the error file and the
+// progress log are, and the messages of the run.
 #pragma once
 
 #include <QString>

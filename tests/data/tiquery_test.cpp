@@ -366,6 +366,7 @@ TEST_P(TIQueryTest, TryExecSQLDesisteNaQuartaTentativa)
 
     TTIQuery q(&db());
     q.setTempoLimiteMs(200);
+    q.setPausaTentativasMs(20);   // the pause between attempts is not what this case is about
     q.SQL << QStringLiteral("UPDATE T SET NOME = 'NUNCA' WHERE ID = 1");
     const QString msg = mensagemDe([&] { q.TryExecSQL(); });
     EXPECT_NE(msg.indexOf(QStringLiteral("Timeout expired")), -1) << msg.toStdString();

@@ -7,6 +7,8 @@
 
 #include <QList>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -49,6 +51,21 @@ QString unidadeOu(const QString &abreviacao, const QString &unidade)
 {
     return QStringLiteral("CASE WHEN TRIM(COALESCE(%1,'')) = '' THEN %2 ELSE %1 END").arg(abreviacao, unidade);
 }
+
+// The order of the invoice query's rows, by column: entry date, number, issue date, participant, then
+// entry or exit (TP_EMI) and series (an entry and an exit, or two series, that share the first four would
+// interleave their items), item code and the item's position (ORDEM), which settles items of the same
+// code. Nulls first on every server (Firebird's default, not PostgreSQL's), so that both give the rows
+// in the same order; TP_EMI is never null.
+struct ChaveOrdem
+{
+    const char *coluna;
+    bool nulosPrimeiro;
+};
+constexpr ChaveOrdem kOrdemNota[] = {
+    {"DT_ENTRADA", true}, {"NOTA", true}, {"DT_EMISSAO", true}, {"CREDOR", true},
+    {"TP_EMI", false},    {"SERIE", true}, {"CODIGO", true},    {"ORDEM", true},
+};
 
 // Physical names of the tables that the select list reads in subqueries.
 struct Tabelas
@@ -300,7 +317,8 @@ QStringList sqlNota(const ArqLocal &local, bool convUnDivisor, bool filtraNota)
         colunasNota({L("NF_ENTRA_ITEN"), L("NOTAITEN"), L("PA_ITEN")}, convUnDivisor);
 
     // Entries: every document of the period by entry date that has a document type.
-    QStringList s = listaDeColunas(colunas, true);
+    QStringList s{QStringLiteral("SELECT * FROM (")};
+    s << listaDeColunas(colunas, true);
     s << QStringLiteral("FROM %1 NOTA_ENTRA").arg(L("NOTA_ENTRA"))
       << esquerda(local, u"NATUREZA"_s, u"NAT_CAPA"_s, u"NOTA_ENTRA.NATUREZA = NAT_CAPA.NATUREZA"_s)
       << esquerda(local, u"NF_ENTRA_ITEN"_s, u"NF_ENTRA_ITEN"_s,
@@ -364,12 +382,14 @@ QStringList sqlNota(const ArqLocal &local, bool convUnDivisor, bool filtraNota)
     if (filtraNota)
         s << QStringLiteral("  AND NOTA.FATURA = ") + numeroDigitado();
 
-    // Entry date, number, issue date, participant and item code; an entry and an exit (TP_EMI) or two
-    // series (SERIE) that share the first four would interleave their items, so both come before the
-    // item code, and the item's position (ORDEM) settles items of the same code. Nulls first on every
-    // server (Firebird's default, not PostgreSQL's), so that both give the rows in the same order.
-    s << QStringLiteral("ORDER BY 10 NULLS FIRST, 2 NULLS FIRST, 3 NULLS FIRST, 4 NULLS FIRST, 126, "
-                        "8 NULLS FIRST, 41 NULLS FIRST, 142 NULLS FIRST");
+    // The union is ordered by column names from outside (a union orders by positions only).
+    s << QStringLiteral(") NOTAS");
+    QStringList chaves;
+    for (const ChaveOrdem &k : kOrdemNota) {
+        Q_ASSERT(std::any_of(colunas.begin(), colunas.end(), [&k](const ColunaNota &c) { return c.nome == QLatin1StringView(k.coluna); }));
+        chaves << QStringLiteral("NOTAS.%1%2").arg(QLatin1StringView(k.coluna), k.nulosPrimeiro ? QStringLiteral(" NULLS FIRST") : QString());
+    }
+    s << QStringLiteral("ORDER BY ") + chaves.join(QStringLiteral(", "));
     return s;
 }
 

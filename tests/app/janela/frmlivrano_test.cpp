@@ -9,8 +9,7 @@
 #include "data/conectabanco.h"
 #include "data/tidatabase.h"
 #include "data/tiquery.h"
-#include "demo/banco/criabanco.h"
-#include "demo/banco/inidemo.h"
+#include "tests/demo/banco/basemodelo.h"
 #include "tests/qstringprint.h"
 
 #include <QApplication>
@@ -24,7 +23,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLockFile>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -41,25 +39,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The demo database every test copies: created once per test run (a CTest fixture), or here when the
-// test runs on its own.
-QString baseModelo()
-{
-    const QString modelo = QStringLiteral(LIVRANO_BASE_MODELO);
-    QLockFile trava(modelo + u".lock"_s);
-    if (!trava.lock())
-        return QString();
-    if (!QFile::exists(modelo)) {
-        demo::OpcoesGerador opcoes;
-        opcoes.semente = 1;
-        opcoes.escala = demo::kEscalaPequena;
-        opcoes.referencia = QDate(2024, 3, 15);
-        auto servidor = demo::servidorFirebird(modelo);
-        demo::criaBancoDemo(*servidor, opcoes, true);
-    }
-    return modelo;
-}
-
 class FrmLivranoTeste : public ::testing::Test
 {
 protected:
@@ -67,18 +46,7 @@ protected:
     {
         telateste::garanteAplicacao();
         ASSERT_TRUE(m_tmp.isValid());
-        const QString modelo = baseModelo();
-        ASSERT_FALSE(modelo.isEmpty());
-        m_base = m_tmp.filePath(u"erp.fdb"_s);
-        ASSERT_TRUE(QFile::copy(modelo, m_base));
-        QFile(m_base).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-        m_ini = m_tmp.filePath(u"TI.ini"_s);
-        demo::IniBanco ini;
-        ini.banco = u"FIREBIRD"_s;
-        ini.versao = u"3.0"_s;
-        ini.base = m_base;
-        ini.usuario = u"SYSDBA"_s;
-        demo::gravaIniBanco(m_ini, ini);
+        m_ini = demoteste::copiaModelo(demoteste::kModeloJanela, u"FB"_s, m_tmp.path(), &m_base);
         ASSERT_TRUE(QDir(m_tmp.path()).mkpath(u"SPED"_s));
         respostas = std::make_unique<telateste::RespondeMensagens>();
     }

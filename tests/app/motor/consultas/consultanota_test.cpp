@@ -9,6 +9,7 @@
 #include "demo/banco/criabanco.h"
 #include "demo/banco/esquema.h"
 #include "demo/banco/servidordemo.h"
+#include "tests/demo/banco/basemodelo.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -85,24 +86,6 @@ QString chaveDoDocumento(const TTIQuery &q)
     return QStringList{q.fieldByName(u"TP_EMI"_s).asString(), q.fieldByName(u"NOTA"_s).asString(),
                        q.fieldByName(u"CREDOR"_s).asString(), q.fieldByName(u"SERIE"_s).asString()}
         .join(u'|');
-}
-
-struct ConfigPG
-{
-    QString host = qEnvironmentVariable("LIVRANO_PG_HOST");
-    int porta = qEnvironmentVariable("LIVRANO_PG_PORT", u"5432"_s).toInt();
-    QString usuario = qEnvironmentVariable("LIVRANO_PG_USER", u"postgres"_s);
-    QString senha = qEnvironmentVariable("LIVRANO_PG_PASSWORD");
-};
-
-// The small demo database: the month before the reference day's is the busy one.
-demo::OpcoesGerador opcoesDemo()
-{
-    demo::OpcoesGerador o;
-    o.semente = 7;
-    o.escala = demo::kEscalaPequena;
-    o.referencia = QDate(2024, 3, 15);
-    return o;
 }
 
 } // namespace
@@ -276,24 +259,16 @@ protected:
         efetiva();
     }
 
-    // Builds the demo database on this test's server and reconnects to it.
+    // Puts this test on a copy of the demo database of its server and reconnects to it.
     void criaBaseDemo()
     {
         m_db.reset();
-        std::unique_ptr<demo::ServidorDemo> servidor;
-        if (ehPG()) {
-            const ConfigPG c;
-            servidor = demo::servidorPostgres({c.host, c.porta, m_base, c.usuario, c.senha});
-        } else {
-            m_base = QDir(pasta()).filePath(u"demo.fdb"_s);
-            servidor = demo::servidorFirebird(m_base);
-        }
-        demo::criaBancoDemo(*servidor, opcoesDemo(), false);
-        servidor.reset();
+        demoteste::apagaCopia(driver(), m_base);   // the test's empty database
+        const QString ini = demoteste::copiaModelo(demoteste::kModeloConsulta, driver(), pasta(), &m_base);
         m_db = std::make_unique<TTIDatabase>();
         m_db->setPastaLog(pastaLog());
         QString erro;
-        ASSERT_TRUE(ConectaBanco(*m_db, &erro, gravaArquivo(u"TI.ini"_s, textoIni()))) << erro.toStdString();
+        ASSERT_TRUE(ConectaBanco(*m_db, &erro, ini)) << erro.toStdString();
         m_local.CarregaArqLocal(*m_db);
     }
 
@@ -538,18 +513,12 @@ INSTANTIATE_TEST_SUITE_P(Servidores, ConsultaNotaEntreServidores, ::testing::Val
 
 TEST_P(ConsultaNotaEntreServidores, MesmasLinhasNosDoisServidores)
 {
-    const QString arquivoFb = QDir(pasta()).filePath(u"demo-fb.fdb"_s);
-    {
-        auto fb = demo::servidorFirebird(arquivoFb);
-        demo::criaBancoDemo(*fb, opcoesDemo(), false);
-    }
+    const QString pastaFb = QDir(pasta()).filePath(u"fb"_s);
+    ASSERT_TRUE(QDir().mkpath(pastaFb));
     TTIDatabase fb;
     fb.setPastaLog(pastaLog());
     QString erro;
-    ASSERT_TRUE(ConectaBanco(fb, &erro,
-                             gravaArquivo(u"fb.ini"_s, u"[Banco]\r\nBanco=FIREBIRD\r\nServidor=\r\nBase=%1\r\n"
-                                                       "usuario=SYSDBA\r\nsenha=\r\n"_s.arg(arquivoFb))))
-        << erro.toStdString();
+    ASSERT_TRUE(ConectaBanco(fb, &erro, demoteste::copiaModelo(demoteste::kModeloConsulta, u"FB"_s, pastaFb))) << erro.toStdString();
     ASSERT_NO_FATAL_FAILURE(criaBaseDemo());
 
     const auto resumo = [this](TTIDatabase &base) {

@@ -1,0 +1,104 @@
+// The run context: the run's statements and registrations, the error file, the progress log and the
+// assessment totals.
+#include "contexto.h"
+
+#include "app/conferencia/arquivoerros.h"
+#include "efd/base/cp1252.h"
+
+#include <QDateTime>
+#include <QFile>
+
+namespace {
+
+ArqLocal daEmpresa(ArqLocal local, const QString &empresa)
+{
+    local.setEmpresa(empresa);
+    return local;
+}
+
+} // namespace
+
+ContextoGeracao::ContextoGeracao(const ConfiguracaoGeracao &cfg_, TTIDatabase &db_, TTIDatabase &dbPercurso_,
+                                 const ArqLocal &local_, TEfdLivrano &sped, const QString &pastaLogs,
+                                 std::function<void(const ProgressoGeracao &)> onProgresso, const std::atomic<bool> &cancelado)
+    : cfg(cfg_), db(db_), dbPercurso(dbPercurso_), local(daEmpresa(local_, cfg_.CbEmpresa)), SPED(sped), QryEmpresa(&db_),
+      QryNota(&dbPercurso_), QryUlt_Entrada(&db_), Qry0150(&db_), QryCtaNatureza(&db_), QryCtaContabil(&db_),
+      cadastros(db_, local, sped.Bloco_0, QryNota), m_pastaLogs(pastaLogs),
+      m_arquivoErros(pastaLogs + QStringLiteral("/SPED_") + cfg_.dtEntFim.toString(QStringLiteral("MMyy"))
+                     + QStringLiteral("_Erros.txt")),
+      m_onProgresso(std::move(onProgresso)), m_cancelado(cancelado)
+{
+}
+
+void ContextoGeracao::ApuracaoICMS_E100(Amount VL_TOT_DEBITOS, Amount VL_TOT_CREDITOS, Amount VL_AJ_DEBITOS,
+                                        Amount VL_AJ_CREDITOS)
+{
+    totais.VL_TOT_DEBITOS += VL_TOT_DEBITOS;
+    totais.VL_TOT_CREDITOS += VL_TOT_CREDITOS;
+    totais.VL_AJ_DEBITOS += VL_AJ_DEBITOS;
+    totais.VL_AJ_CREDITOS += VL_AJ_CREDITOS;
+}
+
+void ContextoGeracao::ApuracaoIPI_E500(Amount VL_DEB_IPI, Amount VL_CRED_IPI)
+{
+    totais.VL_DEB_IPI += VL_DEB_IPI;
+    totais.VL_CRED_IPI += VL_CRED_IPI;
+}
+
+bool ContextoGeracao::registraErros(const QStringList &linhas)
+{
+    QString erro;
+    if (ArquivoErros::acrescentaLinhas(m_arquivoErros, linhas, &erro))
+        return true;
+    if (m_falhaArquivoErros.isEmpty())
+        m_falhaArquivoErros = erro;
+    return false;
+}
+
+QString ContextoGeracao::arquivoLog() const
+{
+    return m_pastaLogs + QStringLiteral("/Log_") + cfg.dtEntFim.toString(QStringLiteral("MMyy")) + QStringLiteral(".txt");
+}
+
+void ContextoGeracao::LogSis(int passo, const QString &texto)
+{
+    switch (passo) {
+    case 0:
+        m_logSis.clear();
+        return;
+    case 1:
+    case 2:
+        m_logSis << QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")) + u' ' + texto;
+        if (passo == 2)
+            m_logSis << QStringLiteral("----------------------");
+        m_progresso.texto = texto;
+        if (m_onProgresso)
+            m_onProgresso(m_progresso);
+        return;
+    case 3: {
+        // A report: a failure to write it does not stop the run.
+        const QString arquivo = arquivoLog();
+        QFile::remove(arquivo);
+        ArquivoErros::acrescentaLinhas(arquivo, m_logSis);
+        return;
+    }
+    default:
+        return;
+    }
+}
+
+void ContextoGeracao::progresso(int posicao, int maximo, const QString &texto)
+{
+    m_progresso.posicao = posicao;
+    m_progresso.maximo = maximo;
+    if (!texto.isEmpty())
+        m_progresso.texto = texto;
+    if (m_onProgresso)
+        m_onProgresso(m_progresso);
+}
+
+void ContextoGeracao::verificaCancelamento() const
+{
+    if (m_cancelado.load(std::memory_order_relaxed))
+        throw EGeracaoCancelada();
+}

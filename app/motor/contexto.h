@@ -1,0 +1,110 @@
+// What every extraction group of a run works with: the settings, the main connection and the walk's, the
+// company's table names, the generator `SPED`, the run's statements, the Block 0 registrations, the error
+// file, the progress log, progress and cancellation, and the running totals of the assessment. The
+// engine makes one for each run; the groups get it by reference. Nothing here outlives the run.
+#pragma once
+
+#include "cadastros.h"
+#include "configuracaogeracao.h"
+
+#include "data/arqlocal.h"
+#include "data/tiquery.h"
+#include "efd/base/amount.h"
+#include "efd/efdlivrano.h"
+
+#include <QStringList>
+#include <atomic>
+#include <functional>
+
+class TTIDatabase;
+
+struct ProgressoGeracao
+{
+    QString texto;       // the last progress-log line
+    int posicao = 0;     // of `maximo`
+    int maximo = 0;      // 0 while no document walk runs
+};
+
+// The run was cancelled (by the user, or the program ending); nothing is written.
+class EGeracaoCancelada : public std::exception
+{
+public:
+    const char *what() const noexcept override { return "Geração cancelada."; }
+};
+
+// The six running totals of the assessment, fed by the document extractions.
+struct TotaisApuracao
+{
+    Amount VL_TOT_DEBITOS, VL_TOT_CREDITOS, VL_AJ_DEBITOS, VL_AJ_CREDITOS;   // ICMS
+    Amount VL_DEB_IPI, VL_CRED_IPI;                                          // IPI
+};
+
+class ContextoGeracao
+{
+public:
+    // `db` runs every statement but the walk's, which streams on `dbPercurso`; `pastaLogs` holds the
+    // error file and the progress log; `cancelado` is polled between rows and steps.
+    ContextoGeracao(const ConfiguracaoGeracao &cfg, TTIDatabase &db, TTIDatabase &dbPercurso, const ArqLocal &local,
+                    TEfdLivrano &sped, const QString &pastaLogs, std::function<void(const ProgressoGeracao &)> onProgresso,
+                    const std::atomic<bool> &cancelado);
+    ContextoGeracao(const ContextoGeracao &) = delete;
+    ContextoGeracao &operator=(const ContextoGeracao &) = delete;
+
+    const ConfiguracaoGeracao cfg;
+    TTIDatabase &db;
+    TTIDatabase &dbPercurso;
+    const ArqLocal local;           // the table names of the run's company
+    TEfdLivrano &SPED;
+
+    // The run's statements (consultas/): the company row, the documents walked, the last entries, the
+    // company's own participant and the account lookups.
+    TTIQuery QryEmpresa;
+    TTIQuery QryNota;
+    TTIQuery QryUlt_Entrada;
+    TTIQuery Qry0150;
+    TTIQuery QryCtaNatureza;
+    TTIQuery QryCtaContabil;
+
+    CadastrosBloco0 cadastros;
+    TotaisApuracao totais;
+
+    // Values of the run.
+    QString NotaAtual;             // the document number of the walk's row
+    QStringList FLstICMSDif;
+    bool bBxExpedicao = false;     // company parameter 60 of "FAT" is "N"
+    QString sCodEmitente;          // the company's own participant code
+    bool operacoesCartao = false;  // a card or payment operation was produced (1010 IND_CART)
+
+    QString GetEmpPat() const { return cfg.empPat(); }
+    QString DBLocalECF(const QString &tabela) const { return local.DBLocalECF(tabela); }
+
+    // The assessment totals: each argument is added to the total of the same name.
+    void ApuracaoICMS_E100(Amount VL_TOT_DEBITOS, Amount VL_TOT_CREDITOS, Amount VL_AJ_DEBITOS, Amount VL_AJ_CREDITOS);
+    void ApuracaoIPI_E500(Amount VL_DEB_IPI, Amount VL_CRED_IPI);
+
+    // The period's error file ("SPED_" + MMYY + "_Erros.txt" in the logs folder).
+    const QString &arquivoErros() const { return m_arquivoErros; }
+    // Appends lines to the error file; a failed write is kept (the first one) for the run's summary.
+    bool registraErros(const QStringList &linhas);
+    const QString &falhaArquivoErros() const { return m_falhaArquivoErros; }
+
+    // The progress log: 0 empties it, 1 adds a line, 2 adds a line and a separator, 3 saves it.
+    void LogSis(int passo, const QString &texto = QString());
+    QString arquivoLog() const;
+    // The position of a long step (the document walk), with `texto` when given.
+    void progresso(int posicao, int maximo, const QString &texto = QString());
+    // Raises EGeracaoCancelada when the run was cancelled.
+    void verificaCancelamento() const;
+
+    // Messages for the user, shown with the run's summary.
+    QStringList mensagens;
+
+private:
+    QString m_pastaLogs;
+    QString m_arquivoErros;
+    QString m_falhaArquivoErros;
+    QStringList m_logSis;
+    ProgressoGeracao m_progresso;
+    std::function<void(const ProgressoGeracao &)> m_onProgresso;
+    const std::atomic<bool> &m_cancelado;
+};
