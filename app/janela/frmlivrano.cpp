@@ -440,12 +440,12 @@ void TFrmLivrano::inicia(const Opcoes &opcoes)
     DtInv->setDate(padrao.DtInv);
     DtInvK->setDate(padrao.DtInvK);
 
-    // 8 (needed below whatever happens). The output folder.
+    // 3. The output folder (filled even when the connection fails below).
     const QDir pastaSped(QDir(pastaPrograma).filePath(QStringLiteral("SPED")));
     FPastaSPED = comBarra(pastaSped.exists() ? pastaSped.path() : pastaPrograma);
     EdtLocal->setText(FPastaSPED);
 
-    // 3. The connection: without it nothing else can start.
+    // 4. The connection: without it nothing else can start.
     QString erro;
     if (!ConectaBanco(TIDatabase1, &erro, opcoes.arquivoIni.isEmpty() ? pastaPrograma : opcoes.arquivoIni)) {
         PnlPrincipal->setEnabled(false);
@@ -455,7 +455,7 @@ void TFrmLivrano::inicia(const Opcoes &opcoes)
     }
 
     try {
-        // 4. The table-name map; 5. the user of the options; 6. the companies.
+        // 5. The table-name map; 6. the user of the options; 7. the companies, the first one selected.
         m_local.CarregaArqLocal(TIDatabase1);
         FUsuarioTI = LeUsuarioTI(TIDatabase1);
         const QStringList empresas = LeEmpresas(TIDatabase1);
@@ -474,7 +474,7 @@ void TFrmLivrano::inicia(const Opcoes &opcoes)
     }
     m_iniciado = true;
 
-    // 9. The rules the written file is checked against; a failure is shown and the rest still works.
+    // 8. The rules the written file is checked against; a failure is shown and the rest still works.
     QString erroRegras;
     if (!m_validador.CarregaRegras(FPastaSPED, &erroRegras))
         aviso(QMessageBox::Warning, erroRegras);

@@ -2,6 +2,7 @@
 // the written file checked against the layout, per-row errors in the error file, bad settings, and
 // several runs in one process.
 #include "app/conferencia/validadorsped.h"
+#include "app/motor/consultas/consultanota.h"
 #include "app/motor/motorgeracao.h"
 
 #include "data/arqlocal.h"
@@ -16,6 +17,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -143,6 +145,109 @@ TEST_P(MotorGeracaoTest, ARowThatFailsIsReportedAndTheWalkGoesOn)
     EXPECT_TRUE(erros[0].startsWith(u"Inconsistência encontrada na Nota: "_qs)) << erros[0].toStdString();
     EXPECT_TRUE(erros[0].contains(u" Produto: "_qs));
     EXPECT_EQ(erros[1], u"O registro C170 deve ser filho do registro C100, e não existe nenhum C100 pai!");
+}
+
+// What a recording group saw (the group itself ends with the run).
+struct Anotacoes
+{
+    QString aberto;
+    QStringList terminados, falhas;
+    int linhas = 0;
+    std::function<void(int)> onRow;
+};
+
+// A group that records, for each row it takes, its document and whether it came before that document's end.
+class GrupoQueAnota : public GrupoDoPercurso
+{
+public:
+    GrupoQueAnota(ContextoGeracao &ctx, Anotacoes &a) : GrupoDoPercurso(ctx), m_a(a) {}
+    QStringList modelos() const override { return {u"55"_qs}; }
+    void linha() override
+    {
+        const TTIQuery &q = m_ctx.QryNota;
+        const QString chave = QStringList{q.fieldByName(u"TP_EMI"_qs).asString(), q.fieldByName(u"NOTA"_qs).asString(),
+                                          q.fieldByName(u"CREDOR"_qs).asString(), q.fieldByName(u"SERIE"_qs).asString()}
+                                  .join(u'|');
+        if (!m_a.aberto.isEmpty() && m_a.aberto != chave)
+            m_a.falhas << u"%1 began before %2 ended"_qs.arg(chave, m_a.aberto);
+        m_a.aberto = chave;
+        ++m_a.linhas;
+        if (m_a.onRow)
+            m_a.onRow(m_a.linhas);
+    }
+    void fimDocumento() override
+    {
+        if (m_a.aberto.isEmpty())
+            m_a.falhas << u"an end without rows"_qs;
+        if (m_a.terminados.contains(m_a.aberto))
+            m_a.falhas << u"%1 ended twice"_qs.arg(m_a.aberto);
+        m_a.terminados << m_a.aberto;
+        m_a.aberto.clear();
+    }
+
+private:
+    Anotacoes &m_a;
+};
+
+// Groups of one recording group.
+std::function<GruposExtracao(ContextoGeracao &)> anotando(Anotacoes &a)
+{
+    return [&a](ContextoGeracao &ctx) {
+        GruposExtracao g;
+        g.percurso.push_back(std::make_unique<GrupoQueAnota>(ctx, a));
+        return g;
+    };
+}
+
+TEST_P(MotorGeracaoTest, AGroupGetsEachDocumentsRowsAndThenItsEnd)
+{
+    MotorGeracao motor(db, local, logs());
+    Anotacoes a;
+    motor.fabricaGrupos = anotando(a);
+    // The rows and documents of model 55 the invoice query gives.
+    int linhas55 = 0;
+    QSet<QString> documentos55;
+    {
+        TTIQuery q(&db);
+        abreNota(q, local, false, cfg.dtEntIni, cfg.dtEntFim);
+        for (; !q.eof(); q.next())
+            if (q.fieldByName(u"ABREVI"_qs).asString() == u"55") {
+                ++linhas55;
+                documentos55 << QStringList{q.fieldByName(u"TP_EMI"_qs).asString(), q.fieldByName(u"NOTA"_qs).asString(),
+                                            q.fieldByName(u"CREDOR"_qs).asString(), q.fieldByName(u"SERIE"_qs).asString()}
+                                    .join(u'|');
+            }
+    }
+    ASSERT_GT(documentos55.size(), 1);
+
+    const ResultadoGeracao res = motor.Gera(cfg);
+    EXPECT_EQ(res.errosPorLinha, 0);
+    EXPECT_EQ(a.falhas, QStringList());
+    EXPECT_TRUE(a.aberto.isEmpty());   // the last document ended too
+    EXPECT_EQ(a.linhas, linhas55);
+    EXPECT_EQ(a.terminados.size(), documentos55.size());
+}
+
+TEST_P(MotorGeracaoTest, ACancelledRunWritesNothingAndKeepsThePreviousFile)
+{
+    MotorGeracao motor(db, local, logs());
+    const QString arquivo = motor.Gera(cfg).arquivo;
+    const QByteArray anterior = efdtest::readBytes(arquivo);
+    ASSERT_FALSE(anterior.isEmpty());
+
+    Anotacoes a;
+    a.onRow = [&motor](int linha) {
+        if (linha == 3)
+            motor.cancela();
+    };
+    motor.fabricaGrupos = anotando(a);
+    EXPECT_THROW(motor.Gera(cfg), EGeracaoCancelada);
+    EXPECT_EQ(a.linhas, 3);
+    EXPECT_EQ(efdtest::readBytes(arquivo), anterior);
+    EXPECT_EQ(QDir(cfg.EdtLocal).entryList(QDir::Files), QStringList{QFileInfo(arquivo).fileName()});
+    // The engine runs again afterwards.
+    motor.fabricaGrupos = gruposDasCaixas;
+    EXPECT_EQ(efdtest::readBytes(motor.Gera(cfg).arquivo), anterior);
 }
 
 TEST_P(MotorGeracaoTest, BadSettingsStopBeforeAnythingIsWritten)
