@@ -4,18 +4,29 @@
 #include "data/arqlocal.h"
 #include "data/tiquery.h"
 
+namespace {
+
+// The result accounts of `tabela`'s credit and debit account columns, and the joins that find them.
+QStringList contasDeResultado(const ArqLocal &local, const QString &tabela, const QString &chaves)
+{
+    const QString conta = local.DBLocalECF(QStringLiteral("CONTA_CONT"));
+    const QString juncao = QStringLiteral("LEFT JOIN %1 CONTA_CONT%3 ON (%2.CONTA_%3 = CONTA_CONT%3.CODIGO AND "
+                                          "CONTA_CONT%3.CT_RESULT = 'S' AND CONTA_CONT%3.CONTA2 <> '')");
+    return {
+        QStringLiteral("SELECT %1, MAX(CONTA_CONTC.CODIGO) AS CONTAC, MAX(CONTA_CONTD.CODIGO) AS CONTAD FROM ").arg(chaves)
+            + local.DBLocalECF(tabela) + u' ' + tabela,
+        juncao.arg(conta, tabela, QStringLiteral("C")),
+        juncao.arg(conta, tabela, QStringLiteral("D")),
+        QStringLiteral("WHERE 1=1"),
+        QStringLiteral("GROUP BY ") + chaves,
+    };
+}
+
+} // namespace
+
 QStringList sqlCtaNatureza(const ArqLocal &local)
 {
-    return {
-        QStringLiteral("SELECT MAX(CONTA_CONTC.CODIGO) AS CONTAC, MAX(CONTA_CONTD.CODIGO) AS CONTAD, NAT_CONTA.CODIGO FROM ")
-            + local.DBLocalECF(QStringLiteral("NAT_CONTA")) + QStringLiteral(" NAT_CONTA"),
-        QStringLiteral("LEFT JOIN ") + local.DBLocalECF(QStringLiteral("CONTA_CONT"))
-            + QStringLiteral(" CONTA_CONTC ON (NAT_CONTA.CONTA_C = CONTA_CONTC.CODIGO AND CONTA_CONTC.CT_RESULT = 'S' AND CONTA_CONTC.CONTA2 <> '')"),
-        QStringLiteral("LEFT JOIN ") + local.DBLocalECF(QStringLiteral("CONTA_CONT"))
-            + QStringLiteral(" CONTA_CONTD ON (NAT_CONTA.CONTA_D = CONTA_CONTD.CODIGO AND CONTA_CONTD.CT_RESULT = 'S' AND CONTA_CONTD.CONTA2 <> '')"),
-        QStringLiteral("WHERE 1=1"),
-        QStringLiteral("GROUP BY NAT_CONTA.CODIGO"),
-    };
+    return contasDeResultado(local, QStringLiteral("NAT_CONTA"), QStringLiteral("NAT_CONTA.CODIGO"));
 }
 
 void abreCtaNatureza(TTIQuery &q, const ArqLocal &local)
@@ -27,16 +38,7 @@ void abreCtaNatureza(TTIQuery &q, const ArqLocal &local)
 
 QStringList sqlCtaContabil(const ArqLocal &local)
 {
-    return {
-        QStringLiteral("SELECT CONTABIL.NUMERO,CONTABIL.CODCLI, MAX(CONTA_CONTC.CODIGO) AS CONTAC, MAX(CONTA_CONTD.CODIGO) AS CONTAD FROM ")
-            + local.DBLocalECF(QStringLiteral("CONTABIL")) + QStringLiteral(" CONTABIL"),
-        QStringLiteral("LEFT JOIN ") + local.DBLocalECF(QStringLiteral("CONTA_CONT"))
-            + QStringLiteral(" CONTA_CONTC ON (CONTABIL.CONTA_C = CONTA_CONTC.CODIGO and CONTA_CONTC.CT_RESULT = 'S' AND CONTA_CONTC.CONTA2 <> '')"),
-        QStringLiteral("LEFT JOIN ") + local.DBLocalECF(QStringLiteral("CONTA_CONT"))
-            + QStringLiteral(" CONTA_CONTD ON (CONTABIL.CONTA_D = CONTA_CONTD.CODIGO and CONTA_CONTD.CT_RESULT = 'S' AND CONTA_CONTD.CONTA2 <> '')"),
-        QStringLiteral("WHERE 1=1"),
-        QStringLiteral("GROUP BY CONTABIL.NUMERO,CONTABIL.CODCLI"),
-    };
+    return contasDeResultado(local, QStringLiteral("CONTABIL"), QStringLiteral("CONTABIL.NUMERO,CONTABIL.CODCLI"));
 }
 
 void abreCtaContabil(TTIQuery &q, const ArqLocal &local)

@@ -12,9 +12,6 @@
 #include <QDir>
 #include <QFile>
 #include <QLockFile>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <atomic>
 #include <stdexcept>
 
@@ -39,33 +36,6 @@ demo::OpcoesGerador opcoes(const ModeloDemo &m)
     o.escala = demo::kEscalaPequena;
     o.referencia = m.referencia;
     return o;
-}
-
-// Runs one statement on the PostgreSQL server's maintenance database.
-void comandoPostgres(const QString &sql)
-{
-    const demo::ConexaoPostgres c = configPostgres(QStringLiteral("postgres"));
-    const QString nome = QStringLiteral("livrano-modelo-adm");
-    QString erro;
-    {
-        QSqlDatabase adm = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), nome);
-        adm.setHostName(c.host);
-        adm.setPort(c.porta);
-        adm.setUserName(c.usuario);
-        adm.setPassword(c.senha);
-        adm.setDatabaseName(QStringLiteral("postgres"));
-        if (!adm.open()) {
-            erro = adm.lastError().text();
-        } else {
-            QSqlQuery q(adm);
-            if (!q.exec(sql))
-                erro = q.lastError().text();
-        }
-        adm.close();
-    }
-    QSqlDatabase::removeDatabase(nome);
-    if (!erro.isEmpty())
-        throw std::runtime_error((sql + QStringLiteral(": ") + erro).toStdString());
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include <QUuid>
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace demoteste {
 
@@ -111,10 +112,11 @@ QString motivoSemPostgres()
     return {};
 }
 
-void apagaBasePostgres(const QString &base)
+void comandoPostgres(const QString &sql)
 {
     const demo::ConexaoPostgres c = configPostgres(QStringLiteral("postgres"));
     const QString nome = QStringLiteral("livrano-demo-teste-adm");
+    QString erro;
     {
         QSqlDatabase adm = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), nome);
         adm.setHostName(c.host);
@@ -122,13 +124,27 @@ void apagaBasePostgres(const QString &base)
         adm.setUserName(c.usuario);
         adm.setPassword(c.senha);
         adm.setDatabaseName(QStringLiteral("postgres"));
-        if (adm.open()) {
+        if (!adm.open()) {
+            erro = adm.lastError().text();
+        } else {
             QSqlQuery q(adm);
-            q.exec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(base));
+            if (!q.exec(sql))
+                erro = q.lastError().text();
         }
         adm.close();
     }
     QSqlDatabase::removeDatabase(nome);
+    if (!erro.isEmpty())
+        throw std::runtime_error((sql + QStringLiteral(": ") + erro).toStdString());
+}
+
+void apagaBasePostgres(const QString &base)
+{
+    try {
+        comandoPostgres(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(base));
+    } catch (const std::exception &) {
+        // Nothing to drop, or a server gone: the test already said what went wrong.
+    }
 }
 
 QSqlDatabase abreFirebird(const QString &arquivo)

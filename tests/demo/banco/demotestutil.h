@@ -21,6 +21,9 @@ void garanteAplicacao();
 // The server of LIVRANO_PG_HOST/PORT/USER/PASSWORD; an empty host when none is configured.
 demo::ConexaoPostgres configPostgres(const QString &base);
 QString motivoSemPostgres();
+// Runs one statement on that server's maintenance database; raises std::runtime_error with the server's
+// message when it fails.
+void comandoPostgres(const QString &sql);
 // Drops a database of that server (connections to it must be closed).
 void apagaBasePostgres(const QString &base);
 
