@@ -6,10 +6,11 @@
 //   --fontes   the source tree whose efd/ is compiled (default: this build's)
 //   --base     another checkout (an earlier version of the writer) compiled with its tables as they are,
 //              the baseline of the ratios when given
-//   --leiaute  folder of efd_icms_ipi_registers.csv and efd_icms_ipi_fields.csv (default: the checker's)
 //   --repeat   compilations of each kind; the best time and the highest peak are reported (default 3)
 //   --keep     leave the work folder (the generated tables, the probe) in place
 #include "medicao.h"
+
+#include "app/conferencia/leiautedados.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -25,97 +26,44 @@
 
 namespace {
 
-// One CSV row split at commas outside double quotes.
-QStringList campos(const QString &linha)
-{
-    QStringList r;
-    QString atual;
-    bool aspas = false;
-    for (qsizetype i = 0; i < linha.size(); ++i) {
-        const QChar c = linha.at(i);
-        if (aspas && c == u'"' && i + 1 < linha.size() && linha.at(i + 1) == u'"') {
-            atual += u'"';
-            ++i;
-        } else if (c == u'"') {
-            aspas = !aspas;
-        } else if (c == u',' && !aspas) {
-            r << atual;
-            atual.clear();
-        } else {
-            atual += c;
-        }
-    }
-    r << atual;
-    return r;
-}
-
-QList<QHash<QString, QString>> leCsv(const QString &arquivo)
-{
-    QFile f(arquivo);
-    if (!f.open(QIODevice::ReadOnly)) {
-        std::fprintf(stderr, "cannot read %s\n", qPrintable(arquivo));
-        std::exit(2);
-    }
-    QStringList linhas = QString::fromUtf8(f.readAll()).split(u'\n');
-    const QStringList cabecalho = campos(linhas.takeFirst().trimmed());
-    QList<QHash<QString, QString>> r;
-    for (const QString &l : linhas) {
-        if (l.trimmed().isEmpty())
-            continue;
-        const QStringList v = campos(l.trimmed());
-        QHash<QString, QString> h;
-        for (qsizetype i = 0; i < cabecalho.size(); ++i)
-            h.insert(cabecalho.at(i), v.value(i).trimmed());
-        r << h;
-    }
-    return r;
-}
-
 // The layout-version constant of a version number (13 is "013").
 QString constanteVersao(int v)
 {
     return QStringLiteral("vlVersao%1").arg(99 + v);
 }
 
-// The tables of every register of the layout, block by block, in the tables' own syntax: the registers the
-// writer declares stay as they are (they gain the children they lack); the others are generated with texts,
-// amounts, integers and dates from the field's type, version ranges as conditions, 1:1 children as single ones.
-QHash<QString, QString> tabelasCompletas(const QString &pastaLeiaute, const QString &pastaEfd)
+// The tables of every register of the layout (the file checker's compiled-in table), block by block, in
+// the tables' own syntax: the registers the writer declares stay as they are (they gain the children they
+// lack); the others are generated with texts, amounts, integers and dates from the field's type, version
+// ranges as conditions, registers at most one under their parent as single children.
+QHash<QString, QString> tabelasCompletas(const QString &pastaEfd)
 {
-    const auto registros = leCsv(QDir(pastaLeiaute).filePath(QStringLiteral("efd_icms_ipi_registers.csv")));
-    const auto camposCsv = leCsv(QDir(pastaLeiaute).filePath(QStringLiteral("efd_icms_ipi_fields.csv")));
-    QHash<QString, QList<QHash<QString, QString>>> camposDe;
-    for (const auto &c : camposCsv)
-        camposDe[c.value(QStringLiteral("register"))] << c;
-    QHash<QString, QList<QHash<QString, QString>>> filhosDe;
-    for (const auto &r : registros)
-        filhosDe[r.value(QStringLiteral("parent"))] << r;
-
-    auto condicao = [](const QHash<QString, QString> &h) {
+    using namespace leiaute;
+    auto condicao = [](int de, int ate) {
         QString c;
-        if (!h.value(QStringLiteral("ver_from")).isEmpty())
-            c += QStringLiteral(".since(%1)").arg(constanteVersao(h.value(QStringLiteral("ver_from")).toInt()));
-        if (!h.value(QStringLiteral("ver_to")).isEmpty())
-            c += QStringLiteral(".until(%1)").arg(constanteVersao(h.value(QStringLiteral("ver_to")).toInt()));
+        if (de)
+            c += QStringLiteral(".since(%1)").arg(constanteVersao(de));
+        if (ate)
+            c += QStringLiteral(".until(%1)").arg(constanteVersao(ate));
         return c;
     };
     // The child lines of a register, without the ones its declaration already has.
-    auto filhos = [&](const QString &codigo, int nivel, const QString &declaracao) {
+    auto filhos = [](const QString &codigo, const QString &declaracao) {
         QString t;
-        for (const auto &f : filhosDe.value(nivel == 0 ? QStringLiteral("-") : codigo)) {
-            const QString filho = f.value(QStringLiteral("register"));
-            if (filho.endsWith(QLatin1StringView("990")) || declaracao.contains(u'(' + filho + u')'))
+        for (int i = 0; i < kNumRegistros; ++i) {
+            const RegistroDados &f = kRegistros[i];
+            const QString filho = QString::fromLatin1(f.codigo);
+            if (QLatin1StringView(f.pai) != codigo || filho.endsWith(QLatin1StringView("990"))
+                || declaracao.contains(u'(' + filho + u')'))
                 continue;
-            const QString ocorrencia = f.value(QStringLiteral("occurrence"));
-            const bool um = ocorrencia == u"1:1" || ocorrencia == u"1";
-            t += QStringLiteral("    EFD_%1(%2)\n").arg(um ? QStringLiteral("ONE") : QStringLiteral("LIST"), filho);
+            t += QStringLiteral("    EFD_%1(%2)\n").arg(f.unico ? QStringLiteral("ONE") : QStringLiteral("LIST"), filho);
         }
         return t;
     };
 
     QHash<QString, QString> porBloco;
-    for (const auto &r : registros) {
-        const QString bloco = r.value(QStringLiteral("block")).toLower();
+    for (int i = 0; i < kNumRegistros; ++i) {
+        const QString bloco = QString(QChar::fromLatin1(kRegistros[i].bloco)).toLower();
         if (porBloco.contains(bloco))
             continue;
         QFile f(QDir(pastaEfd).filePath(QStringLiteral("bloco_%1.def").arg(bloco)));
@@ -123,15 +71,13 @@ QHash<QString, QString> tabelasCompletas(const QString &pastaLeiaute, const QStr
     }
     const QRegularExpression declarado(QStringLiteral("EFD_(?:TOP|OPEN|BEGIN)\\((\\w+)[^\\n]*\\n(.*?)EFD_END\\(\\)"),
                                        QRegularExpression::DotMatchesEverythingOption);
-    for (const auto &r : registros) {
-        const QString codigo = r.value(QStringLiteral("register"));
-        const int nivel = r.value(QStringLiteral("level")).toInt();
-        QString &t = porBloco[r.value(QStringLiteral("block")).toLower()];
-        const QList<QHash<QString, QString>> &cs = camposDe.value(codigo);
-        const bool fecha = codigo.endsWith(QLatin1StringView("990")) || codigo == u"9999";
-        if (fecha) {
+    for (int i = 0; i < kNumRegistros; ++i) {
+        const RegistroDados &r = kRegistros[i];
+        const QString codigo = QString::fromLatin1(r.codigo);
+        QString &t = porBloco[QString(QChar::fromLatin1(r.bloco)).toLower()];
+        if (codigo.endsWith(QLatin1StringView("990")) || codigo == u"9999") {
             if (!t.contains(QStringLiteral("EFD_CLOSE(") + codigo))
-                t += QStringLiteral("EFD_CLOSE(%1, %2)\n").arg(codigo, cs.value(1).value(QStringLiteral("field_name")));
+                t += QStringLiteral("EFD_CLOSE(%1, %2)\n").arg(codigo, QLatin1StringView(kCampos[r.primeiroCampo + 1].nome));
             continue;
         }
         // Declared already: only the children it lacks.
@@ -140,36 +86,36 @@ QHash<QString, QString> tabelasCompletas(const QString &pastaLeiaute, const QStr
             const QRegularExpressionMatch m = it.next();
             if (m.captured(1) != codigo)
                 continue;
-            t.insert(m.capturedStart(2) + m.capturedLength(2), filhos(codigo, nivel, m.captured(2)));
+            t.insert(m.capturedStart(2) + m.capturedLength(2), r.nivel == 0 ? QString() : filhos(codigo, m.captured(2)));
             achou = true;
             break;
         }
         if (achou)
             continue;
-        if (nivel == 0)
+        if (r.nivel == 0)
             t += QStringLiteral("EFD_TOP(%1)\n").arg(codigo);
-        else if (nivel == 1)
+        else if (r.nivel == 1)
             t += QStringLiteral("EFD_OPEN(%1)\n").arg(codigo);
         else
-            t += QStringLiteral("EFD_BEGIN(%1, %2)\n").arg(codigo, r.value(QStringLiteral("parent")));
+            t += QStringLiteral("EFD_BEGIN(%1, %2)\n").arg(codigo, QLatin1StringView(r.pai));
         QSet<QString> vistos{QStringLiteral("REG"), QStringLiteral("IND_MOV")};
-        for (const auto &c : cs) {
-            const QString nome = c.value(QStringLiteral("field_name"));
+        for (int c = r.primeiroCampo; c < r.primeiroCampo + r.numCampos; ++c) {
+            const CampoDados &campo = kCampos[c];
+            const QString nome = QString::fromLatin1(campo.nome);
             if (vistos.contains(nome) || nome.isEmpty())
                 continue;
             vistos.insert(nome);
             QString tipo = QStringLiteral("QString"), regra = QStringLiteral("text()");
-            if (c.value(QStringLiteral("type")) == u"N") {
-                if (!c.value(QStringLiteral("decimals")).isEmpty())
-                    tipo = QStringLiteral("Amount"), regra = QStringLiteral("amount()");
-                else if (nome.startsWith(QLatin1StringView("DT_")))
-                    tipo = QStringLiteral("QDate"), regra = QStringLiteral("date()");
-                else
-                    tipo = QStringLiteral("int"), regra = QStringLiteral("integer()");
-            }
-            t += QStringLiteral("    EFD_FIELD(%1, %2, %3%4)\n").arg(nome, tipo, regra, condicao(c));
+            if (campo.data)
+                tipo = QStringLiteral("QDate"), regra = QStringLiteral("date()");
+            else if (campo.tipo == 'N' && campo.decimais >= 0)
+                tipo = QStringLiteral("Amount"), regra = QStringLiteral("amount()");
+            else if (campo.tipo == 'N')
+                tipo = QStringLiteral("int"), regra = QStringLiteral("integer()");
+            t += QStringLiteral("    EFD_FIELD(%1, %2, %3%4)\n").arg(nome, tipo, regra, condicao(campo.verDe, campo.verAte));
         }
-        t += filhos(codigo, nivel, QString());
+        if (r.nivel > 0)
+            t += filhos(codigo, QString());
         t += QStringLiteral("EFD_END()\n");
     }
     return porBloco;
@@ -248,13 +194,11 @@ int main(int argc, char *argv[])
     p.addHelpOption();
     const QCommandLineOption fontes(QStringLiteral("fontes"), QStringLiteral("source tree"), QStringLiteral("pasta"),
                                     QStringLiteral(LIVRANO_FONTES));
-    const QCommandLineOption leiaute(QStringLiteral("leiaute"), QStringLiteral("layout table folder"), QStringLiteral("pasta"),
-                                     QStringLiteral(LIVRANO_LEIAUTE));
     const QCommandLineOption repeat(QStringLiteral("repeat"), QStringLiteral("compilations of each kind"), QStringLiteral("r"),
                                     QStringLiteral("3"));
     const QCommandLineOption base(QStringLiteral("base"), QStringLiteral("baseline source tree"), QStringLiteral("pasta"));
     const QCommandLineOption keep(QStringLiteral("keep"), QStringLiteral("keep the work folder"));
-    p.addOptions({fontes, base, leiaute, repeat, keep});
+    p.addOptions({fontes, base, repeat, keep});
     p.process(app);
 
     QTemporaryDir tmp;
@@ -272,11 +216,10 @@ int main(int argc, char *argv[])
         }
         grava(QDir(raiz).filePath(QStringLiteral("sonda.cpp")), QString::fromUtf8(kSonda));
     }
-    const QHash<QString, QString> tabelas =
-        tabelasCompletas(p.value(leiaute), QDir(p.value(fontes)).filePath(QStringLiteral("efd")));
+    const QHash<QString, QString> tabelas = tabelasCompletas(QDir(p.value(fontes)).filePath(QStringLiteral("efd")));
     for (auto it = tabelas.begin(); it != tabelas.end(); ++it)
         grava(QDir(completo).filePath(QStringLiteral("efd/bloco_%1.def").arg(it.key())), it.value());
-    const int registros = int(leCsv(QDir(p.value(leiaute)).filePath(QStringLiteral("efd_icms_ipi_registers.csv"))).size());
+    const int registros = leiaute::kNumRegistros;
 
     const int n = std::max(1, p.value(repeat).toInt());
     std::printf("Compiling a source file that includes efd/efdlivrano.h (%s), best of %d\n", qPrintable(p.value(fontes)), n);
