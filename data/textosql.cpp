@@ -48,6 +48,22 @@ QString substituiTodos(QString texto, const QString &alvo, const QString &novo)
     return texto.replace(alvo, novo, Qt::CaseInsensitive);
 }
 
+QString substituiPalavras(QString texto, const QString &alvo, const QString &novo)
+{
+    const bool terminaNome = !alvo.isEmpty() && ehDePalavra(alvo.back());
+    qsizetype p = buscaPalavra(texto, alvo);
+    while (p >= 0) {
+        const qsizetype fim = p + alvo.size();
+        if (terminaNome && fim < texto.size() && ehDePalavra(texto[fim])) {
+            p = buscaPalavra(texto, alvo, p + 1);
+            continue;
+        }
+        texto.replace(p, alvo.size(), novo);
+        p = buscaPalavra(texto, alvo, p + novo.size());
+    }
+    return texto;
+}
+
 qsizetype fechaAspas(QStringView texto, qsizetype abre)
 {
     if (abre < 0 || abre >= texto.size())

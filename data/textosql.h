@@ -25,6 +25,9 @@ qsizetype buscaPalavra(QStringView texto, QStringView alvo, qsizetype de = 0,
 bool contem(QStringView texto, QStringView alvo);
 // Every occurrence of `alvo`, without regard to letter case, replaced in one pass from the left.
 QString substituiTodos(QString texto, const QString &alvo, const QString &novo);
+// The same for the occurrences that are whole names: no name character before them, nor after them
+// when `alvo` ends with one ("UDF_LEN" is left alone inside "COD_UDF_LEN" and "UDF_LENX").
+QString substituiPalavras(QString texto, const QString &alvo, const QString &novo);
 
 // Quoted text: a literal between single quotes or a name between double quotes, where a doubled quote
 // stands for one quote inside. The position of the quote that closes the one at `abre`; -1 when

@@ -48,7 +48,7 @@ QString renomeiaFuncoes(QString t)
         {QStringLiteral("UDF_ROUNDDEC"), QStringLiteral("ROUND")},
     };
     for (const auto &[escrito, novo] : renomes)
-        t = substituiTodos(t, escrito, novo);
+        t = substituiPalavras(t, escrito, novo);
     return t;
 }
 
@@ -599,7 +599,7 @@ QString textoLongo(QString t, Servidor servidor)
 // A portable name left over has no form on this server.
 void recusaFuncaoDesconhecida(const QString &t)
 {
-    const qsizetype p = busca(t, u"UDF_"_s);
+    const qsizetype p = buscaPalavra(t, u"UDF_"_s);
     if (p < 0)
         return;
     qsizetype fim = p + 4;

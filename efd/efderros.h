@@ -36,3 +36,10 @@ class EEfdLivranoException : public EEfdSPEDException
 public:
     using EEfdSPEDException::EEfdSPEDException;
 };
+
+// A generation cancelled on request (the user, an interruption of the program): nothing is written.
+class EGeracaoCancelada : public EfdError
+{
+public:
+    EGeracaoCancelada() : EfdError(QStringLiteral("Geração cancelada.")) {}
+};

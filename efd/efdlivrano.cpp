@@ -126,7 +126,14 @@ void TEfdLivrano::setCurMascara(const QString &value)
 
 QString TEfdLivrano::nomeTemporario() const
 {
-    return m_path + m_arquivo + QStringLiteral(".tmp");
+    // The final name with ".tmp", shortened before the ".tmp" where that would pass the longest name a
+    // folder takes (255 characters, or 255 bytes as the system writes them), so that it fits whenever the
+    // final name does.
+    QString nome = m_arquivo;
+    const auto cabe = [](const QString &n) { return n.size() <= 255 && QFile::encodeName(n).size() <= 255; };
+    while (!nome.isEmpty() && !cabe(nome + QStringLiteral(".tmp")))
+        nome.chop(1);
+    return m_path + nome + QStringLiteral(".tmp");
 }
 
 void TEfdLivrano::IniciaGeracao()
@@ -147,9 +154,12 @@ void TEfdLivrano::IniciaGeracao()
     // The file is written under a temporary name; an older file of the final name stays until the
     // new one is complete.
     EfdTXT.NomeArquivo = nomeTemporario();
+    EfdTXT.NomeExibido = nomeArquivoFinal();
     EfdTXT.Reset();
     for (TEfdSPED *b : m_blocos) {
         b->NomeArquivo = EfdTXT.NomeArquivo;
+        b->NomeExibido = EfdTXT.NomeExibido;
+        b->Cancelamento = Cancelamento;
         b->setLinhasBuffer(EfdTXT.LinhasBuffer());
         b->Gravado = false;
         b->clearConteudo();

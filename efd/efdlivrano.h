@@ -28,6 +28,9 @@ public:
     TEfdTXTClass EfdTXT;
 
     TChecksBloco ChecksBloco_C;
+    // Polled before each chunk is written: a cancelled run stops with EGeracaoCancelada and leaves no
+    // temporary file.
+    const std::atomic<bool> *Cancelamento = nullptr;
     TEventsBloco EventsBloco_0, EventsBloco_B, EventsBloco_C, EventsBloco_D, EventsBloco_E;
 
     TBloco_0 Bloco_0;

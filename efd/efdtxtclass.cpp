@@ -137,11 +137,22 @@ void TEfdTXTClass::WriteBuffer()
 {
     if (NomeArquivo.isEmpty())
         throw EEfdTXTClassErro(QStringLiteral("\"NomeArquivo\" não especificado"));
+    if (Cancelamento && Cancelamento->load(std::memory_order_relaxed))
+        throw EGeracaoCancelada();
+    const QString nome = NomeExibido.isEmpty() ? NomeArquivo : NomeExibido;
     QFile file(NomeArquivo);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
-        throw EEfdTXTClassErro(QStringLiteral("Não foi possível abrir o arquivo \"%1\": %2").arg(NomeArquivo, file.errorString()));
-    if (file.write(m_pending) != m_pending.size() || !file.flush())
-        throw EEfdTXTClassErro(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2").arg(NomeArquivo, file.errorString()));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
+        throw EEfdTXTClassErro(QStringLiteral("Não foi possível abrir o arquivo \"%1\": %2").arg(nome, file.errorString()));
+    // A full disk first takes part of a chunk without an error: what is left is written again, and that
+    // write says why it fails.
+    for (qsizetype feito = 0; feito < m_pending.size();) {
+        const qint64 n = file.write(m_pending.constData() + feito, m_pending.size() - feito);
+        if (n <= 0)
+            throw EEfdTXTClassErro(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2").arg(nome, file.errorString()));
+        feito += n;
+    }
+    if (!file.flush())
+        throw EEfdTXTClassErro(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2").arg(nome, file.errorString()));
     file.close();
     if (LinhasBuffer() > 0) {
         // As clearConteudo, but the buffer keeps its capacity for the next chunk.

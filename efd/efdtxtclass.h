@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <atomic>
 #include <functional>
 #include <initializer_list>
 
@@ -28,6 +29,10 @@ public:
     void setLinhasBuffer(int value) { m_linhasBuffer = value > 0 ? value : 0; }
 
     QString NomeArquivo;
+    // The name the messages give for the file, when NomeArquivo is a temporary one.
+    QString NomeExibido;
+    // Polled before each chunk is written: when it holds true, writing stops with EGeracaoCancelada.
+    const std::atomic<bool> *Cancelamento = nullptr;
     TErrorEvent OnError;
     QString Delimitador;
     bool TrimString = false;

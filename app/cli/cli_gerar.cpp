@@ -1,10 +1,14 @@
 // livrano-cli gerar: generates a company's EFD ICMS/IPI file from the ERP database, without a window.
+// It starts from the settings the window would show for the company and the user (the company's saved
+// settings, the user's options, the rules between controls) and its options override them.
 // Exit status: 0 written and nothing to look at, 1 written with something to look at (the summary's
 // counts and messages, as the window's), 2 nothing written.
 #include "cli.h"
+#include "sinais.h"
 
 #include "app/conferencia/validadorsped.h"
 #include "app/motor/consultas/empresa.h"
+#include "app/motor/consultas/opcoesusuario.h"
 #include "app/motor/motorgeracao.h"
 #include "app/motor/resumogeracao.h"
 
@@ -18,29 +22,11 @@
 #include <QDir>
 #include <QFileInfo>
 #include <cstdio>
+#include <functional>
 #include <unistd.h>
+#include <vector>
 
 namespace {
-
-// Check boxes by their control names, with the option that sets them.
-struct Grupo
-{
-    const char *nome;
-    bool ConfiguracaoGeracao::*campo;
-};
-
-const Grupo kGrupos[] = {
-    {"CbC100", &ConfiguracaoGeracao::CbC100},       {"cbC170ep", &ConfiguracaoGeracao::cbC170ep},
-    {"CbModelo65", &ConfiguracaoGeracao::CbModelo65}, {"CbC400", &ConfiguracaoGeracao::CbC400},
-    {"CbC500", &ConfiguracaoGeracao::CbC500},       {"CbD100", &ConfiguracaoGeracao::CbD100},
-    {"CbD500", &ConfiguracaoGeracao::CbD500},       {"CbK100E", &ConfiguracaoGeracao::CbK100E},
-    {"cbK100C", &ConfiguracaoGeracao::cbK100C},     {"CbInv", &ConfiguracaoGeracao::CbInv},
-    {"CbDup", &ConfiguracaoGeracao::CbDup},         {"CbDupTodos", &ConfiguracaoGeracao::CbDupTodos},
-    {"CbC113", &ConfiguracaoGeracao::CbC113},       {"CbE100", &ConfiguracaoGeracao::CbE100},
-    {"CbE500", &ConfiguracaoGeracao::CbE500},       {"Cb1600", &ConfiguracaoGeracao::Cb1600},
-    {"Cb1601", &ConfiguracaoGeracao::Cb1601},       {"CbAcerto", &ConfiguracaoGeracao::CbAcerto},
-    {"CbNumItem", &ConfiguracaoGeracao::CbNumItem}, {"cbValidaCNPJ1601", &ConfiguracaoGeracao::cbValidaCNPJ1601},
-};
 
 void erro(const QString &texto)
 {
@@ -65,21 +51,50 @@ void mostraProgresso(const ProgressoGeracao &p)
     std::fflush(stderr);
 }
 
+// An option's value that is none of its valid values.
+struct ValorInvalido
+{
+    QString mensagem;
+};
+
+// The settings the options change, applied after the saved ones.
+using Ajuste = std::function<void(ConfiguracaoGeracao &)>;
+
+// The index of `valor` among `validos` (compared without regard to case); raises ValorInvalido naming the
+// option and the valid values.
+int escolha(const QString &opcao, const QString &valor, const QStringList &validos)
+{
+    for (qsizetype i = 0; i < validos.size(); ++i)
+        if (valor.trimmed().compare(validos.at(i), Qt::CaseInsensitive) == 0)
+            return int(i);
+    throw ValorInvalido{QStringLiteral("Valor inválido para --%1: \"%2\" (valores válidos: %3).")
+                            .arg(opcao, valor, validos.join(QStringLiteral(", ")))};
+}
+
+QDate dataDaOpcao(const QString &opcao, const QString &valor)
+{
+    const QDate d = data(valor);
+    if (!d.isValid())
+        throw ValorInvalido{QStringLiteral("Data inválida para --%1: \"%2\" (use dd/mm/aaaa).").arg(opcao, valor)};
+    return d;
+}
+
 } // namespace
 
 int cliGerar(const QStringList &args)
 {
+    QStringList caixas;
+    for (const ConfiguracaoGeracao::Caixa &c : ConfiguracaoGeracao::caixas())
+        caixas << QString::fromLatin1(c.nome);
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "Gera o arquivo EFD ICMS/IPI de uma empresa a partir do banco do ERP, sem janela.\n"
-        "Grupos de registros: --marcar e --desmarcar com os nomes das caixas da janela, separados por vírgula:\n  ")
-        + [] {
-              QStringList nomes;
-              for (const Grupo &g : kGrupos)
-                  nomes << QString::fromLatin1(g.nome);
-              return nomes.join(QStringLiteral(", "));
-          }());
-    parser.addHelpOption();
+    parser.setApplicationDescription(
+        QStringLiteral("Gera o arquivo EFD ICMS/IPI de uma empresa a partir do banco do ERP, sem janela, com as configurações\n"
+                       "da empresa e as opções do usuário que a janela mostraria; as opções abaixo as substituem.\n"
+                       "Grupos de registros: --marcar e --desmarcar com os nomes das caixas da janela, separados por vírgula:\n  ")
+        + caixas.join(QStringLiteral(", "))
+        + QStringLiteral("\nSaída: 0 arquivo gerado sem pendências; 1 arquivo gerado com pendências (erros por linha de "
+                         "documento, avisos de consistência, ocorrências na conferência do arquivo ou avisos do resumo); "
+                         "2 arquivo não gerado."));
     const QCommandLineOption ini(QStringLiteral("ini"), QStringLiteral("Arquivo INI da conexão (padrão: TI.ini ou Vormel.ini ao lado do programa)."), QStringLiteral("arquivo"));
     const QCommandLineOption empresa(QStringLiteral("empresa"), QStringLiteral("Código da empresa (EMP_PAT); padrão: a primeira."), QStringLiteral("código"));
     const QCommandLineOption periodo(QStringLiteral("periodo"), QStringLiteral("Mês (MM/AAAA); padrão: o mês anterior."), QStringLiteral("MM/AAAA"));
@@ -93,66 +108,86 @@ int cliGerar(const QStringList &args)
     const QCommandLineOption desmarcar(QStringLiteral("desmarcar"), QStringLiteral("Caixas a desmarcar."), QStringLiteral("nomes"));
     const QCommandLineOption contador(QStringLiteral("contador"), QStringLiteral("Código do contador (participante)."), QStringLiteral("código"));
     const QCommandLineOption caixa(QStringLiteral("caixa"), QStringLiteral("Caixa (estação ECF); padrão: Todos."), QStringLiteral("código"));
-    const QCommandLineOption atividade(QStringLiteral("atividade"), QStringLiteral("0 industrial ou equiparado, 1 outros (padrão)."), QStringLiteral("0|1"));
-    const QCommandLineOption classe(QStringLiteral("classe-industrial"), QStringLiteral("Classificação do estabelecimento industrial, 00 a 09 (padrão 09)."), QStringLiteral("NN"));
-    const QCommandLineOption perfil(QStringLiteral("perfil"), QStringLiteral("Perfil A (padrão), B ou C."), QStringLiteral("A|B|C"));
+    const QCommandLineOption atividade(QStringLiteral("atividade"), QStringLiteral("0 industrial ou equiparado, 1 outros."), QStringLiteral("0|1"));
+    const QCommandLineOption classe(QStringLiteral("classe-industrial"), QStringLiteral("Classificação do estabelecimento industrial, 00 a 09."), QStringLiteral("NN"));
+    const QCommandLineOption perfil(QStringLiteral("perfil"), QStringLiteral("Perfil A, B ou C."), QStringLiteral("A|B|C"));
     const QCommandLineOption ttd(QStringLiteral("ttd"), QStringLiteral("T.T.D."), QStringLiteral("texto"));
     const QCommandLineOption processo(QStringLiteral("processo"), QStringLiteral("Número do processo."), QStringLiteral("texto"));
-    const QCommandLineOption indicador(QStringLiteral("origem"), QStringLiteral("Origem do processo: 1, 3 ou 9 (padrão)."), QStringLiteral("1|3|9"));
+    const QCommandLineOption indicador(QStringLiteral("origem"), QStringLiteral("Origem do processo: 1, 3 ou 9."), QStringLiteral("1|3|9"));
     const QCommandLineOption dtInv(QStringLiteral("data-inventario"), QStringLiteral("Data do inventário do bloco H (dd/mm/aaaa)."), QStringLiteral("data"));
     const QCommandLineOption dtInvK(QStringLiteral("data-inventario-k"), QStringLiteral("Data do inventário do bloco K (dd/mm/aaaa)."), QStringLiteral("data"));
     parser.addOptions({ini, empresa, periodo, de, ate, arquivo, local, logs, nota, marcar, desmarcar, contador, caixa, atividade,
                        classe, perfil, ttd, processo, indicador, dtInv, dtInvK});
-    parser.process(args);
+    int saida = 0;
+    if (!leArgumentos(parser, args, QStringLiteral("livrano-cli gerar [opções]"), &saida))
+        return saida;
+    if (!parser.positionalArguments().isEmpty()) {
+        erro(QStringLiteral("Argumento inesperado: %1 (veja livrano-cli gerar --help).").arg(parser.positionalArguments().constFirst()));
+        return 2;
+    }
 
+    // Every option is checked before anything is read; what it sets is applied over the saved settings.
     const QString pastaPrograma = QCoreApplication::applicationDirPath();
-    ConfiguracaoGeracao cfg = ConfiguracaoGeracao::padrao(QDate::currentDate());
-    if (parser.isSet(periodo)) {
-        const QDate ini1 = data(QStringLiteral("01/") + parser.value(periodo));
-        if (!ini1.isValid()) {
-            erro(QStringLiteral("Período inválido: %1 (use MM/AAAA).").arg(parser.value(periodo)));
-            return 2;
+    const QDate hoje = QDate::currentDate();
+    std::vector<Ajuste> ajustes;
+    bool marcouCaixas = false;
+    try {
+        if (parser.isSet(periodo)) {
+            const QDate ini1 = data(QStringLiteral("01/") + parser.value(periodo));
+            if (!ini1.isValid())
+                throw ValorInvalido{QStringLiteral("Período inválido: %1 (use MM/AAAA).").arg(parser.value(periodo))};
+            ajustes.push_back([ini1](ConfiguracaoGeracao &c) {
+                c.dtEntIni = ini1;
+                c.dtEntFim = ini1.addMonths(1).addDays(-1);
+            });
         }
-        cfg.dtEntIni = ini1;
-        cfg.dtEntFim = ini1.addMonths(1).addDays(-1);
-    }
-    if (parser.isSet(de))
-        cfg.dtEntIni = data(parser.value(de));
-    if (parser.isSet(ate))
-        cfg.dtEntFim = data(parser.value(ate));
-    if (parser.isSet(dtInv))
-        cfg.DtInv = data(parser.value(dtInv));
-    if (parser.isSet(dtInvK))
-        cfg.DtInvK = data(parser.value(dtInvK));
-    for (const auto &[opcao, valor] : {std::pair{&marcar, true}, std::pair{&desmarcar, false}}) {
-        for (const QString &nome : parser.values(*opcao).join(u',').split(u',', Qt::SkipEmptyParts)) {
-            const Grupo *g = std::find_if(std::begin(kGrupos), std::end(kGrupos),
-                                          [&nome](const Grupo &x) { return nome.trimmed() == QLatin1StringView(x.nome); });
-            if (g == std::end(kGrupos)) {
-                erro(QStringLiteral("Caixa desconhecida: %1 (veja --help).").arg(nome));
-                return 2;
+        for (const auto &[opcao, campo] : {std::pair{&de, &ConfiguracaoGeracao::dtEntIni}, std::pair{&ate, &ConfiguracaoGeracao::dtEntFim},
+                                           std::pair{&dtInv, &ConfiguracaoGeracao::DtInv},
+                                           std::pair{&dtInvK, &ConfiguracaoGeracao::DtInvK}}) {
+            if (!parser.isSet(*opcao))
+                continue;
+            const QDate d = dataDaOpcao(opcao->names().constFirst(), parser.value(*opcao));
+            ajustes.push_back([d, campo](ConfiguracaoGeracao &c) { c.*campo = d; });
+        }
+        for (const auto &[opcao, valor] : {std::pair{&marcar, true}, std::pair{&desmarcar, false}}) {
+            for (const QString &nome : parser.values(*opcao).join(u',').split(u',', Qt::SkipEmptyParts)) {
+                const ConfiguracaoGeracao::Caixa *g = ConfiguracaoGeracao::caixa(nome.trimmed());
+                if (!g)
+                    throw ValorInvalido{QStringLiteral("Caixa desconhecida: %1 (caixas: %2).").arg(nome, caixas.join(QStringLiteral(", ")))};
+                ajustes.push_back([g, valor](ConfiguracaoGeracao &c) { c.*(g->campo) = valor; });
+                marcouCaixas = true;
             }
-            cfg.*(g->campo) = valor;
         }
+        if (parser.isSet(atividade)) {
+            const int i = escolha(QStringLiteral("atividade"), parser.value(atividade), {QStringLiteral("0"), QStringLiteral("1")});
+            ajustes.push_back([i](ConfiguracaoGeracao &c) { c.CbAtividade = i; });
+        }
+        if (parser.isSet(classe)) {
+            QStringList codigos;
+            for (const QString &c : ConfiguracaoGeracao::classesIndustriais())
+                codigos << c.left(2);
+            const QString escolhida = ConfiguracaoGeracao::classesIndustriais().at(escolha(QStringLiteral("classe-industrial"), parser.value(classe), codigos));
+            ajustes.push_back([escolhida](ConfiguracaoGeracao &c) { c.cbCla_Industrial = escolhida; });
+        }
+        if (parser.isSet(perfil)) {
+            const int i = escolha(QStringLiteral("perfil"), parser.value(perfil), {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")});
+            ajustes.push_back([i](ConfiguracaoGeracao &c) { c.rgPerfil = i; });
+        }
+        if (parser.isSet(indicador)) {
+            const QString escolhido = ConfiguracaoGeracao::indicadores().at(
+                escolha(QStringLiteral("origem"), parser.value(indicador), {QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("9")}));
+            ajustes.push_back([escolhido](ConfiguracaoGeracao &c) { c.CbIndicador = escolhido; });
+        }
+        for (const auto &[opcao, campo] : {std::pair{&nota, &ConfiguracaoGeracao::EdtNota}, std::pair{&contador, &ConfiguracaoGeracao::EdtContador},
+                                           std::pair{&caixa, &ConfiguracaoGeracao::CbCaixa}, std::pair{&ttd, &ConfiguracaoGeracao::EdtTTD},
+                                           std::pair{&processo, &ConfiguracaoGeracao::EdtProcesso}}) {
+            if (parser.isSet(*opcao))
+                ajustes.push_back([v = parser.value(*opcao), campo](ConfiguracaoGeracao &c) { c.*campo = v; });
+        }
+    } catch (const ValorInvalido &v) {
+        erro(v.mensagem);
+        return 2;
     }
-    cfg.EdtArq = parser.isSet(arquivo) ? parser.value(arquivo) : cfg.nomeArquivoPadrao();
-    const QString pastaSped = QDir(pastaPrograma).filePath(QStringLiteral("SPED"));
-    cfg.EdtLocal = parser.isSet(local) ? parser.value(local) : (QFileInfo(pastaSped).isDir() ? pastaSped : pastaPrograma);
-    cfg.EdtNota = parser.value(nota);
-    cfg.EdtContador = parser.value(contador);
-    if (parser.isSet(caixa))
-        cfg.CbCaixa = parser.value(caixa);
-    cfg.CbAtividade = parser.value(atividade) == u"0" ? 0 : 1;
-    if (parser.isSet(classe))
-        cfg.cbCla_Industrial = parser.value(classe).left(2);
-    const QString p = parser.value(perfil).toUpper();
-    cfg.rgPerfil = p == u"B" ? 1 : p == u"C" ? 2 : 0;
-    cfg.EdtTTD = parser.value(ttd);
-    cfg.EdtProcesso = parser.value(processo);
-    const QString ind = parser.value(indicador);
-    cfg.CbIndicador = ind == u"1" ? QStringLiteral("1 -Justiça Federal")
-                      : ind == u"3" ? QStringLiteral("3 -Secretaria da Receita Federal do Brasil")
-                                    : QStringLiteral("9 -Outros");
 
     TTIDatabase db;
     QString mensagem;
@@ -161,11 +196,27 @@ int cliGerar(const QStringList &args)
         return 2;
     }
     try {
+        ConfiguracaoGeracao cfg = ConfiguracaoGeracao::padrao(hoje);
         // Without a company, the first of the list, as the window selects it.
         cfg.CbEmpresa = parser.isSet(empresa) ? parser.value(empresa) : LeEmpresas(db).value(0);
         ArqLocal local1;
         local1.CarregaArqLocal(db);
         local1.setEmpresa(cfg.CbEmpresa);
+
+        // The settings the window would show: the company's saved ones, the user's options, the rules.
+        cfg.aplicaConfigEmpresa(LeConfigEmpresa(db, cfg.empPat()));
+        cfg.aplicaOpcoes(CarregaOpcoes(db, local1.DBLocalECF(QStringLiteral("OPCOES_USUARIO")), LeUsuarioTI(db),
+                                       QString::fromUtf16(kTelaOpcoes)));
+        cfg.aplicaRegras();
+        for (const Ajuste &a : ajustes)
+            a(cfg);
+        // A check box ticked here moves the controls that depend on it, as in the window, unless the
+        // activity was given too.
+        if (marcouCaixas && !parser.isSet(atividade))
+            cfg.aplicaRegras();
+        cfg.EdtArq = parser.isSet(arquivo) ? parser.value(arquivo) : cfg.nomeArquivoPadrao();
+        const QString pastaSped = QDir(pastaPrograma).filePath(QStringLiteral("SPED"));
+        cfg.EdtLocal = parser.isSet(local) ? parser.value(local) : (QFileInfo(pastaSped).isDir() ? pastaSped : pastaPrograma);
 
         ValidadorSped validador;
         QString erroRegras;
@@ -175,6 +226,8 @@ int cliGerar(const QStringList &args)
         MotorGeracao motor(db, local1, parser.isSet(logs) ? parser.value(logs) : QDir(pastaPrograma).filePath(QStringLiteral("Logs")));
         motor.validador = &validador;
         motor.onProgresso = mostraProgresso;
+        // An interruption (Ctrl+C, a stop request) cancels the run: the previous file stays, no part is left.
+        const CancelamentoPorSinal sinais(motor.pedidoDeCancelamento());
         const ResultadoGeracao res = motor.Gera(cfg);
         if (isatty(fileno(stderr)))
             std::fprintf(stderr, "\n");

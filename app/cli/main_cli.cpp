@@ -12,15 +12,24 @@ struct Subcommand
 {
     const char *name;
     int (*run)(const QStringList &args);
-    const char *usage;
+    const char *what;
 };
 
 const Subcommand kSubcommands[] = {
-    {"demo", cliDemo, "livrano-cli demo [--out ARQUIVO] [--periodo MM/AAAA]"},
-    {"demo-db", cliDemoDb, "livrano-cli demo-db --help"},
-    {"gerar", cliGerar, "livrano-cli gerar --help"},
-    {"verificar", cliVerificar, "livrano-cli verificar ARQUIVO"},
+    {"gerar", cliGerar, "gera o arquivo EFD ICMS/IPI de uma empresa a partir do banco do ERP"},
+    {"verificar", cliVerificar, "confere um arquivo EFD ICMS/IPI com as regras e o leiaute"},
+    {"demo-db", cliDemoDb, "cria o banco de demonstração do ERP (Firebird ou PostgreSQL)"},
+    {"demo", cliDemo, "escreve o arquivo da empresa de demonstração, sem banco"},
 };
+
+void uso(std::FILE *saida)
+{
+    std::fprintf(saida, "Uso: livrano-cli COMANDO [opções]\n\nComandos:\n");
+    for (const Subcommand &s : kSubcommands)
+        std::fprintf(saida, "  %-10s %s\n", s.name, s.what);
+    std::fprintf(saida, "\nAs opções de cada comando: livrano-cli COMANDO --help\n"
+                        "Saída: 0 feito e sem pendências, 1 feito com pendências, 2 não feito.\n");
+}
 
 } // namespace
 
@@ -41,8 +50,12 @@ int main(int argc, char *argv[])
             return 2;
         }
     }
-    std::fprintf(stderr, "Uso:\n");
-    for (const Subcommand &s : kSubcommands)
-        std::fprintf(stderr, "  %s\n", s.usage);
+    if (command == u"--help" || command == u"-h" || command == u"help") {
+        uso(stdout);
+        return 0;
+    }
+    if (!command.isEmpty())
+        std::fprintf(stderr, "Comando desconhecido: %s\n\n", qPrintable(command));
+    uso(stderr);
     return 2;
 }

@@ -39,29 +39,6 @@ namespace {
 
 const char kTitulo[] = "Exportação Livrano - ZELPA Sistemas";
 
-const QStringList kAtividades = {QStringLiteral("0 - Industrial ou equiparado a industrial"), QStringLiteral("1 - Outros")};
-
-const QStringList kClassesIndustriais = {
-    QStringLiteral("00 - Industrial - Transformação"),
-    QStringLiteral("01 - Industrial - Beneficiamento"),
-    QStringLiteral("02 - Industrial - Montagem"),
-    QStringLiteral("03 - Industrial - Acondicionamento ou Reacondicionamento"),
-    QStringLiteral("04 - Industrial - Renovação ou Recondicionamento"),
-    QStringLiteral("05 - Equiparado a industrial - Por opção"),
-    QStringLiteral("06 - Equiparado a industrial - Importação Direta"),
-    QStringLiteral("07 - Equiparado a industrial - Por lei específica"),
-    QStringLiteral("08 - Equiparado a industrial - Não enquadrado nos códigos 05, 06 ou 07"),
-    QStringLiteral("09 - Outros"),
-};
-
-const QStringList kIndicadores = {QStringLiteral("1 -Justiça Federal"),
-                                  QStringLiteral("3 -Secretaria da Receita Federal do Brasil"),
-                                  QStringLiteral("9 -Outros")};
-
-const QStringList kPerfis = {QStringLiteral("A - Gera registros C460 C470.(Exportação ECF)"),
-                             QStringLiteral("B - Gera registro C425.(Exportação ECF)"),
-                             QStringLiteral("C - Não Definido.")};
-
 template<typename W>
 W *nomeado(W *w, const char *nome)
 {
@@ -301,12 +278,12 @@ QWidget *TFrmLivrano::montaAbaConfiguracoes()
     EdtNomeContador->setReadOnly(true);
     EdtNomeContador->setFocusPolicy(Qt::ClickFocus);
     CbCaixa = lista(aba, "CbCaixa", {QStringLiteral("Todos")}, QStringLiteral("Todos"));
-    CbAtividade = lista(aba, "CbAtividade", kAtividades, QStringLiteral("1 - Outros"));
-    cbCla_Industrial = lista(aba, "cbCla_Industrial", kClassesIndustriais, QStringLiteral("09 - Outros"));
+    CbAtividade = lista(aba, "CbAtividade", ConfiguracaoGeracao::atividades(), QStringLiteral("1 - Outros"));
+    cbCla_Industrial = lista(aba, "cbCla_Industrial", ConfiguracaoGeracao::classesIndustriais(), QStringLiteral("09 - Outros"));
     EdtTTD = nomeado(new QLineEdit(aba), "EdtTTD");
     EdtProcesso = nomeado(new QLineEdit(aba), "EdtProcesso");
     EdtProcesso->setMaxLength(20);
-    CbIndicador = lista(aba, "CbIndicador", kIndicadores, QStringLiteral("9 -Outros"));
+    CbIndicador = lista(aba, "CbIndicador", ConfiguracaoGeracao::indicadores(), QStringLiteral("9 -Outros"));
 
     auto *contador = new QHBoxLayout;
     contador->addWidget(EdtContador);
@@ -330,7 +307,7 @@ QWidget *TFrmLivrano::montaAbaConfiguracoes()
     layout->addLayout(campos, 3);
 
     auto *direita = new QVBoxLayout;
-    rgPerfil = nomeado(new GrupoRadio(QStringLiteral("Perfil"), kPerfis, aba), "rgPerfil");
+    rgPerfil = nomeado(new GrupoRadio(QStringLiteral("Perfil"), ConfiguracaoGeracao::perfis(), aba), "rgPerfil");
     rgPerfil->setItemIndex(0);
     CbAcerto = caixa(aba, "CbAcerto", QStringLiteral("Acerto de ICMS"), false);
     CbNumItem = caixa(aba, "CbNumItem", QStringLiteral("Gerar sequência dos itens"), false);
@@ -359,9 +336,11 @@ void TFrmLivrano::ligaDependencias()
     connect(CbK100E, &QCheckBox::toggled, this, inventarioK);
     connect(cbK100C, &QCheckBox::toggled, this, inventarioK);
     connect(CbC400, &QCheckBox::toggled, this, [this](bool marcado) { CbCaixa->setEnabled(marcado); });
+    // The rules between controls, as the command line applies them too.
     const auto atividade = [this] {
-        if (CbE500->isChecked())
-            CbAtividade->setCurrentIndex(0);
+        ConfiguracaoGeracao c = configuracao();
+        c.aplicaRegras();
+        CbAtividade->setCurrentIndex(c.CbAtividade);
     };
     for (QCheckBox *c : {CbE500, Cb1600, cbC170ep})
         connect(c, &QCheckBox::toggled, this, atividade);
@@ -513,11 +492,12 @@ void TFrmLivrano::mudaEmpresa()
         statusBar()->showMessage(QStringLiteral("Erro ao ler as configurações da empresa: ") + e.message());
         return;
     }
-    EdtContador->setText(config.contador);
-    EdtProcesso->setText(config.processo);
-    CbIndicador->setCurrentText(config.indProcesso == u"1"   ? kIndicadores.at(0)
-                                : config.indProcesso == u"3" ? kIndicadores.at(1)
-                                                             : kIndicadores.at(2));
+    // What the company's settings set, as the command line takes them too.
+    ConfiguracaoGeracao c = configuracao();
+    c.aplicaConfigEmpresa(config);
+    EdtContador->setText(c.EdtContador);
+    EdtProcesso->setText(c.EdtProcesso);
+    CbIndicador->setCurrentText(c.CbIndicador);
     CbCaixa->clear();
     CbCaixa->addItem(QStringLiteral("Todos"));
     CbCaixa->addItems(estacoes);
@@ -566,20 +546,14 @@ void TFrmLivrano::carregaOpcoes()
         const QString tabela = DBLocalECF(QStringLiteral("OPCOES_USUARIO"));
         const QList<OpcaoUsuario> opcoes = CarregaOpcoes(TIDatabase1, tabela, FUsuarioTI, QString::fromUtf16(kTelaOpcoes));
         m_tabelaOpcoes = tabela;
-        for (const OpcaoUsuario &o : opcoes) {
-            QWidget *w = o.componente.isEmpty() ? nullptr : findChild<QWidget *>(o.componente);
-            if (auto *c = qobject_cast<QCheckBox *>(w)) {
-                c->setChecked(o.valor == u"S");
-            } else if (auto *g = qobject_cast<GrupoRadio *>(w)) {
-                bool ok = false;
-                const int indice = o.valor.toInt(&ok);
-                if (ok)
-                    g->setItemIndex(indice);
-            } else if (auto *r = qobject_cast<QRadioButton *>(w)) {
-                r->setChecked(o.valor == u"S");
-            }
-            // A component that no longer exists is ignored.
-        }
+        // What the options set, as the command line takes them too; a component that no longer exists
+        // is ignored.
+        ConfiguracaoGeracao c = configuracao();
+        c.aplicaOpcoes(opcoes);
+        for (const ConfiguracaoGeracao::Caixa &caixa : ConfiguracaoGeracao::caixas())
+            if (auto *w = findChild<QCheckBox *>(QString::fromLatin1(caixa.nome)))
+                w->setChecked(c.*(caixa.campo));
+        rgPerfil->setItemIndex(c.rgPerfil);
     } catch (const EDatabaseError &e) {
         aviso(QMessageBox::Warning, QStringLiteral("As opções do usuário não foram carregadas."), e.message());
     }

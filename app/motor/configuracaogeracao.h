@@ -4,7 +4,13 @@
 #pragma once
 
 #include <QDate>
+#include <QList>
 #include <QString>
+#include <QStringList>
+#include <span>
+
+struct ConfigEmpresa;
+struct OpcaoUsuario;
 
 struct ConfiguracaoGeracao
 {
@@ -49,6 +55,29 @@ struct ConfiguracaoGeracao
 
     // The window's defaults on `hoje`: the previous month as the period, inventories on `hoje`.
     static ConfiguracaoGeracao padrao(QDate hoje);
+
+    // The choices of the lists, as the window shows them.
+    static const QStringList &atividades();           // CbAtividade, by index
+    static const QStringList &classesIndustriais();   // cbCla_Industrial, "00 - ..." to "09 - Outros"
+    static const QStringList &indicadores();          // CbIndicador: "1 -...", "3 -...", "9 -Outros"
+    static const QStringList &perfis();               // rgPerfil, by index
+    // The check boxes by their control names.
+    struct Caixa
+    {
+        const char *nome;
+        bool ConfiguracaoGeracao::*campo;
+    };
+    static std::span<const Caixa> caixas();
+    // The check box of that control name; nullptr when there is none.
+    static const Caixa *caixa(QStringView nome);
+
+    // The company's saved settings (SPED_CONFIG): accountant, process and its origin.
+    void aplicaConfigEmpresa(const ConfigEmpresa &config);
+    // The user's saved options (OPCOES_USUARIO): check boxes by name ("S"/"N") and the profile's index;
+    // a name that is no control of the settings is left alone.
+    void aplicaOpcoes(const QList<OpcaoUsuario> &opcoes);
+    // The rules between controls: the IPI assessment (E500) makes the company industrial.
+    void aplicaRegras();
     // "Livrano_" + MMYY of dtEntFim + ".txt", the name proposed on entering EdtArq.
     QString nomeArquivoPadrao() const;
     // The company key: the first four characters of CbEmpresa.

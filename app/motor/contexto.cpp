@@ -23,9 +23,7 @@ ContextoGeracao::ContextoGeracao(const ConfiguracaoGeracao &cfg_, TTIDatabase &d
                                  std::function<void(const ProgressoGeracao &)> onProgresso, const std::atomic<bool> &cancelado)
     : cfg(cfg_), db(db_), dbPercurso(dbPercurso_), local(daEmpresa(local_, cfg_.CbEmpresa)), SPED(sped), QryEmpresa(&db_),
       QryNota(&dbPercurso_), QryUlt_Entrada(&db_), Qry0150(&db_), QryCtaNatureza(&db_), QryCtaContabil(&db_),
-      cadastros(db_, local, sped.Bloco_0, QryNota), m_pastaLogs(pastaLogs),
-      m_arquivoErros(pastaLogs + QStringLiteral("/SPED_") + cfg_.dtEntFim.toString(QStringLiteral("MMyy"))
-                     + QStringLiteral("_Erros.txt")),
+      cadastros(db_, local, sped.Bloco_0, QryNota), m_arquivos(arquivosDoPeriodo(pastaLogs, cfg_.dtEntFim)),
       m_onProgresso(std::move(onProgresso)), m_cancelado(cancelado)
 {
 }
@@ -45,19 +43,29 @@ void ContextoGeracao::ApuracaoIPI_E500(Amount VL_DEB_IPI, Amount VL_CRED_IPI)
     totais.VL_CRED_IPI += VL_CRED_IPI;
 }
 
+ContextoGeracao::ArquivosDoPeriodo ContextoGeracao::arquivosDoPeriodo(const QString &pastaLogs, QDate dtFin)
+{
+    const QString mmaa = dtFin.toString(QStringLiteral("MMyy"));
+    return {pastaLogs + QStringLiteral("/SPED_") + mmaa + QStringLiteral("_Erros.txt"),
+            pastaLogs + QStringLiteral("/Log_") + mmaa + QStringLiteral(".txt")};
+}
+
 bool ContextoGeracao::registraErros(const QStringList &linhas)
 {
     QString erro;
-    if (ArquivoErros::acrescentaLinhas(m_arquivoErros, linhas, &erro))
+    if (ArquivoErros::acrescentaLinhas(m_arquivos.erros, linhas, &erro))
         return true;
-    if (m_falhaArquivoErros.isEmpty())
-        m_falhaArquivoErros = erro;
+    if (!m_falhouErros) {
+        m_falhouErros = true;
+        falhaDeGravacao(erro);
+    }
     return false;
 }
 
-QString ContextoGeracao::arquivoLog() const
+void ContextoGeracao::falhaDeGravacao(const QString &mensagem)
 {
-    return m_pastaLogs + QStringLiteral("/Log_") + cfg.dtEntFim.toString(QStringLiteral("MMyy")) + QStringLiteral(".txt");
+    if (!m_falhas.contains(mensagem))
+        m_falhas << mensagem;
 }
 
 void ContextoGeracao::LogSis(int passo, const QString &texto)
@@ -76,10 +84,11 @@ void ContextoGeracao::LogSis(int passo, const QString &texto)
             m_onProgresso(m_progresso);
         return;
     case 3: {
-        // A report: a failure to write it does not stop the run.
-        const QString arquivo = arquivoLog();
-        QFile::remove(arquivo);
-        ArquivoErros::acrescentaLinhas(arquivo, m_logSis);
+        // A report: a failure to write it does not stop the run, and is said.
+        QFile::remove(m_arquivos.log);
+        QString erro;
+        if (!ArquivoErros::acrescentaLinhas(m_arquivos.log, m_logSis, &erro))
+            falhaDeGravacao(erro);
         return;
     }
     default:

@@ -25,13 +25,6 @@ struct ProgressoGeracao
     int maximo = 0;      // 0 while no document walk runs
 };
 
-// The run was cancelled (by the user, or the program ending); nothing is written.
-class EGeracaoCancelada : public std::exception
-{
-public:
-    const char *what() const noexcept override { return "Geração cancelada."; }
-};
-
 // The six running totals of the assessment, fed by the document extractions.
 struct TotaisApuracao
 {
@@ -82,15 +75,25 @@ public:
     void ApuracaoICMS_E100(Amount VL_TOT_DEBITOS, Amount VL_TOT_CREDITOS, Amount VL_AJ_DEBITOS, Amount VL_AJ_CREDITOS);
     void ApuracaoIPI_E500(Amount VL_DEB_IPI, Amount VL_CRED_IPI);
 
-    // The period's error file ("SPED_" + MMYY + "_Erros.txt" in the logs folder).
-    const QString &arquivoErros() const { return m_arquivoErros; }
-    // Appends lines to the error file; a failed write is kept (the first one) for the run's summary.
+    // The files of a period in the logs folder: the error file ("SPED_" + MMYY + "_Erros.txt") and the
+    // progress log ("Log_" + MMYY + ".txt"), MMYY of the period's last day.
+    struct ArquivosDoPeriodo
+    {
+        QString erros;
+        QString log;
+    };
+    static ArquivosDoPeriodo arquivosDoPeriodo(const QString &pastaLogs, QDate dtFin);
+
+    const QString &arquivoErros() const { return m_arquivos.erros; }
+    // Appends lines to the error file; a failed write is kept for the run's summary.
     bool registraErros(const QStringList &linhas);
-    const QString &falhaArquivoErros() const { return m_falhaArquivoErros; }
+    // A report file that could not be written, and why (each file once).
+    void falhaDeGravacao(const QString &mensagem);
+    const QStringList &falhasDeGravacao() const { return m_falhas; }
 
     // The progress log: 0 empties it, 1 adds a line, 2 adds a line and a separator, 3 saves it.
     void LogSis(int passo, const QString &texto = QString());
-    QString arquivoLog() const;
+    const QString &arquivoLog() const { return m_arquivos.log; }
     // The position of a long step (the document walk), with `texto` when given.
     void progresso(int posicao, int maximo, const QString &texto = QString());
     // Raises EGeracaoCancelada when the run was cancelled.
@@ -100,9 +103,9 @@ public:
     QStringList mensagens;
 
 private:
-    QString m_pastaLogs;
-    QString m_arquivoErros;
-    QString m_falhaArquivoErros;
+    ArquivosDoPeriodo m_arquivos;
+    QStringList m_falhas;
+    bool m_falhouErros = false;
     QStringList m_logSis;
     ProgressoGeracao m_progresso;
     std::function<void(const ProgressoGeracao &)> m_onProgresso;

@@ -7,6 +7,7 @@
 #include "consultas/contas.h"
 #include "consultas/participantes.h"
 
+#include "app/conferencia/carregaregras.h"
 #include "app/conferencia/validadorsped.h"
 #include "data/dberro.h"
 #include "data/tidatabase.h"
@@ -18,6 +19,17 @@
 #include <QHash>
 
 namespace {
+
+// Whether two paths name the same file (the letter case counts only where the system's does).
+bool mesmoArquivo(const QString &a, const QString &b)
+{
+    const QString ca = QFileInfo(a).absoluteFilePath(), cb = QFileInfo(b).absoluteFilePath();
+#ifdef Q_OS_WIN
+    return ca.compare(cb, Qt::CaseInsensitive) == 0;
+#else
+    return ca == cb;
+#endif
+}
 
 // The message of an error raised while extracting one row.
 QString mensagemDe(const std::exception &e)
@@ -34,6 +46,7 @@ QString mensagemDe(const std::exception &e)
 MotorGeracao::MotorGeracao(TTIDatabase &db, const ArqLocal &local, QString pastaLogs)
     : m_db(db), m_local(local), m_pastaLogs(std::move(pastaLogs))
 {
+    SPED.Cancelamento = &m_cancelado;
 }
 
 MotorGeracao::~MotorGeracao() = default;
@@ -56,6 +69,16 @@ void MotorGeracao::validaEntrada(const ConfiguracaoGeracao &cfg) const
         throw EEntradaInvalida(QStringLiteral("Período Inválido."), QStringLiteral("dtEntIni"));
     if (cfg.empPat().trimmed().isEmpty())
         throw EEntradaInvalida(QStringLiteral("Empresa não informada."), QStringLiteral("CbEmpresa"));
+    // The file may not take the place of a file of the run: the progress log and the error file (when the
+    // logs are in the output folder), or the rules the file is checked against.
+    const QString arquivo = QFileInfo(QDir(local).filePath(arq)).absoluteFilePath();
+    const ContextoGeracao::ArquivosDoPeriodo doPeriodo = ContextoGeracao::arquivosDoPeriodo(m_pastaLogs, cfg.dtEntFim);
+    for (const QString &outro : {doPeriodo.log, doPeriodo.erros, QDir(local).filePath(QString::fromUtf16(kArquivoRegras))}) {
+        if (mesmoArquivo(arquivo, outro))
+            throw EEntradaInvalida(QStringLiteral("Arquivo Inválido. \"%1\" é um arquivo do próprio programa; escolha outro nome.")
+                                       .arg(QFileInfo(outro).fileName()),
+                                   QStringLiteral("EdtArq"));
+    }
 }
 
 ResultadoGeracao MotorGeracao::Gera(const ConfiguracaoGeracao &cfg)
@@ -66,7 +89,6 @@ ResultadoGeracao MotorGeracao::Gera(const ConfiguracaoGeracao &cfg)
     m_avisos.clear();
     m_errosPorLinha = 0;
     m_linhasDocumentos = 0;
-    m_cancelado = false;
     SPED.setOnError([this](const QString &msg) { m_avisos << msg; });
     // The walk streams on a connection of its own, so that the lookups of the extraction never end it.
     if (!m_dbPercurso)
@@ -75,14 +97,18 @@ ResultadoGeracao MotorGeracao::Gera(const ConfiguracaoGeracao &cfg)
     ContextoGeracao &ctx = *m_ctx;
 
     ctx.LogSis(0);
-    QDir().mkpath(m_pastaLogs);
-    QFile::remove(ctx.arquivoErros());
     validaEntrada(cfg);
 
     ResultadoGeracao res;
     res.arquivoErros = ctx.arquivoErros();
+    // Until the company is found, the run may still be refused: nothing of an earlier run is touched.
+    bool prossegue = false;
     try {
         GruposExtracao grupos = fabricaGrupos(ctx);
+        abreEmpresaDaExecucao();
+        prossegue = true;
+        QDir().mkpath(m_pastaLogs);
+        QFile::remove(ctx.arquivoErros());
         abreContas();
         MontaSQL();
 
@@ -119,13 +145,18 @@ ResultadoGeracao MotorGeracao::Gera(const ConfiguracaoGeracao &cfg)
         gravaArquivo(res);
         if (validador) {
             ctx.LogSis(1, QStringLiteral("Conferindo o arquivo"));
-            res.ocorrenciasValidacao = validador->ValidaArquivo(res.arquivo, ctx.arquivoErros()).ocorrencias();
+            const ValidadorSped::Resultado r = validador->ValidaArquivo(res.arquivo, ctx.arquivoErros());
+            res.ocorrenciasValidacao = r.ocorrencias();
+            if (!r.erroArqLog.isEmpty())
+                ctx.falhaDeGravacao(r.erroArqLog);
             ctx.LogSis(1, QStringLiteral("Conferiu o arquivo"));
         }
     } catch (...) {
         ctx.QryNota.Close();
         SPED.CancelaGeracao();
-        ctx.LogSis(3);
+        if (prossegue)
+            ctx.LogSis(3);
+        m_cancelado = false;   // a cancellation ends with its run
         throw;
     }
     ctx.QryNota.Close();
@@ -133,8 +164,8 @@ ResultadoGeracao MotorGeracao::Gera(const ConfiguracaoGeracao &cfg)
     res.arquivoLog = ctx.arquivoLog();
     res.linhasDocumentos = m_linhasDocumentos;
     res.mensagens = ctx.mensagens;
-    if (!ctx.falhaArquivoErros().isEmpty())
-        res.mensagens << ctx.falhaArquivoErros();
+    // A report that could not be written is said, not named as if it held something.
+    res.falhasDeGravacao = ctx.falhasDeGravacao();
     res.errosPorLinha = m_errosPorLinha;
     return res;
 }
@@ -153,17 +184,21 @@ void MotorGeracao::abreContas()
     ctx.QryCtaContabil.carregaRestante();
 }
 
-void MotorGeracao::MontaSQL()
+void MotorGeracao::abreEmpresaDaExecucao()
 {
     ContextoGeracao &ctx = *m_ctx;
     ctx.LogSis(1, QStringLiteral("Buscando informações do banco de dados"));
-    QString com30;
-    BuscaEmpParam(m_db, ctx.GetEmpPat(), QStringLiteral("COM"), 30, com30);
-
     abreEmpresa(ctx.QryEmpresa, ctx.local);
     ctx.QryEmpresa.carregaRestante();
     if (ctx.QryEmpresa.eof())
         throw EEntradaInvalida(QStringLiteral("Empresa \"%1\" não encontrada.").arg(ctx.GetEmpPat()), QStringLiteral("CbEmpresa"));
+}
+
+void MotorGeracao::MontaSQL()
+{
+    ContextoGeracao &ctx = *m_ctx;
+    QString com30;
+    BuscaEmpParam(m_db, ctx.GetEmpPat(), QStringLiteral("COM"), 30, com30);
 
     abreUltEntrada(ctx.QryUlt_Entrada, ctx.local, ctx.cfg.dtEntFim);
     ctx.QryUlt_Entrada.carregaRestante();

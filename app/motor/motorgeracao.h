@@ -48,6 +48,7 @@ struct ResultadoGeracao
     int linhasArquivo = 0;
     qint64 ocorrenciasValidacao = 0; // findings of the check of the written file (in the error file)
     QStringList mensagens;           // messages for the user (shown by the window, printed by the CLI)
+    QStringList falhasDeGravacao;    // the error file or the progress log that could not be written, and why
 };
 
 class MotorGeracao
@@ -70,11 +71,14 @@ public:
     // name or folder; database and writing errors propagate, as EGeracaoCancelada does after cancela()
     // (the previous file stays as it was).
     ResultadoGeracao Gera(const ConfiguracaoGeracao &cfg);
-    // Stops a run going on in another thread at its next row or step.
+    // Stops a run going on in another thread at its next row, step or chunk of the file written; a
+    // request made before Gera cancels the next run. The flag itself, for a signal handler to set.
     void cancela() { m_cancelado = true; }
+    std::atomic<bool> &pedidoDeCancelamento() { return m_cancelado; }
 
 private:
     void validaEntrada(const ConfiguracaoGeracao &cfg) const;
+    void abreEmpresaDaExecucao();
     void MontaSQL();
     void abreContas();
     void preencheBloco0();

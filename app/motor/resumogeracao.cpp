@@ -8,7 +8,8 @@
 
 bool geracaoComPendencias(const ResultadoGeracao &r)
 {
-    return r.errosPorLinha > 0 || r.avisos > 0 || r.ocorrenciasValidacao > 0 || !r.mensagens.isEmpty();
+    return r.errosPorLinha > 0 || r.avisos > 0 || r.ocorrenciasValidacao > 0 || !r.mensagens.isEmpty()
+        || !r.falhasDeGravacao.isEmpty();
 }
 
 QString resumoGeracao(const ResultadoGeracao &r)
@@ -27,7 +28,9 @@ QString resumoGeracao(const ResultadoGeracao &r)
         linhas << QStringLiteral("Arquivo de erros: %1").arg(QDir::toNativeSeparators(r.arquivoErros));
     if (!r.arquivoLog.isEmpty())
         linhas << QStringLiteral("Log do processamento: %1").arg(QDir::toNativeSeparators(r.arquivoLog));
-    for (const QString &m : r.mensagens)
+    for (const QString &m : r.mensagens + r.falhasDeGravacao)
         linhas << QStringLiteral("Aviso: ") + m;
+    linhas << (geracaoComPendencias(r) ? QStringLiteral("Resultado: arquivo gerado com pendências (veja acima).")
+                                       : QStringLiteral("Resultado: arquivo gerado sem pendências."));
     return linhas.join(u'\n');
 }

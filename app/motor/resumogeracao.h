@@ -10,5 +10,7 @@ struct ResultadoGeracao;
 // One line per fact, in Portuguese.
 QString resumoGeracao(const ResultadoGeracao &r);
 
-// Whether the run left anything for the user to look at (failed rows, reports, findings, messages).
+// Whether the run left anything for the user to look at: document rows that failed, the writer's
+// consistency reports, findings of the check of the written file, messages, or a report file that could
+// not be written. The command line's exit status is 1 then (0 without any, 2 when nothing was written).
 bool geracaoComPendencias(const ResultadoGeracao &r);

@@ -2,6 +2,8 @@
 // macros, parentheses, quotes, commas, FROM/FOR), and the properties every translation must keep.
 #pragma once
 
+#include "data/textosql.h"
+
 #include "data/dberro.h"
 #include "data/traduzsql.h"
 
@@ -81,7 +83,8 @@ inline QString verificaTraducao(const QString &sql)
                 return driver + QStringLiteral(": unexpected error: ") + e.message();
             continue;
         }
-        if (primeira.contains(QStringLiteral("UDF_"), Qt::CaseInsensitive))
+        // "UDF_" inside a longer name is no portable function; one that starts a name must not survive.
+        if (textosql::buscaPalavra(primeira, QStringLiteral("UDF_")) >= 0)
             return driver + QStringLiteral(": a UDF_ name survived: ") + primeira;
         if (primeira.size() > 64 * sql.size() + 1024)
             return driver + QStringLiteral(": output of %1 characters").arg(primeira.size());

@@ -119,6 +119,18 @@ TEST(TraduzSQL, NvlECopy)
     });
 }
 
+TEST(TraduzSQL, NomesQueApenasContemUdf)
+{
+    // "UDF_" inside a longer name is no portable function: neither rewritten nor refused.
+    verifica({
+        {u"SELECT COD_UDF_LEN, T.XUDF_TRIM, UDF_LEN(NOME) FROM T"_s,
+         u"SELECT COD_UDF_LEN, T.XUDF_TRIM, CHAR_LENGTH(NOME) FROM T"_s,
+         u"SELECT COD_UDF_LEN, T.XUDF_TRIM, length(NOME) FROM T"_s,
+         u"SELECT COD_UDF_LEN, T.XUDF_TRIM, CHAR_LENGTH(NOME) FROM T"_s},
+        igual(u"SELECT UDF_LENX(NOME) FROM T"_s, naoReconhecida(u"UDF_LENX"_s)),
+    });
+}
+
 TEST(TraduzSQL, Position)
 {
     verifica({
