@@ -185,6 +185,15 @@ double TTIField::asFloat() const
 
 Amount TTIField::asCurrency() const
 {
+    const Amount a = valorDecimal();
+    if (!a.isValid())
+        throw EDatabaseError(QStringLiteral("O valor da coluna %1 está fora do intervalo dos valores do arquivo: %2")
+                                 .arg(m_nome, m_valor.toString()));
+    return a;
+}
+
+Amount TTIField::valorDecimal() const
+{
     if (m_valor.isNull())
         return Amount();
     if (m_valor.metaType() == QMetaType::fromType<Amount>())
@@ -208,10 +217,8 @@ Amount TTIField::asCurrency() const
                 falhaConversao("um valor decimal");
             return Amount::fromDouble(d);
         }
-        const std::optional<Amount> a = Amount::parse(t);
-        if (!a)
-            falhaConversao("um valor decimal");
-        return *a;
+        // Plain decimal text that is no amount lies beyond the range.
+        return Amount::parse(t).value_or(Amount::invalido());
     }
     }
 }

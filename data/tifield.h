@@ -30,7 +30,8 @@ public:
     int asInteger() const;
     // Null gives 0; a text that is not a number raises EDatabaseError.
     double asFloat() const;
-    // Four decimals, exact from decimal text (more decimals round halves away from zero).
+    // Four decimals, exact from decimal text (more decimals round halves away from zero). A value beyond
+    // the amounts' range, NaN or an infinity raises EDatabaseError naming the column.
     Amount asCurrency() const;
     // Null gives an invalid date; a text is read as dd/mm/yyyy or yyyy-mm-dd.
     QDate asDate() const;
@@ -38,6 +39,8 @@ public:
     bool asBoolean() const;
 
 private:
+    Amount valorDecimal() const;
+
     [[noreturn]] void falhaConversao(const char *tipo) const;
 
     QString m_nome;

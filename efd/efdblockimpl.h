@@ -65,6 +65,7 @@ namespace {
         F_(w, r);
 #define EFD_FIELD(N_, T_, RULE_)                                                                       \
     static_assert(efd::ruleFits<T_>(RULE_), "the fill rule of " #N_ " does not suit its type " #T_); \
+    line.campo(#N_);                                                                                   \
     line.field(r.N_, RULE_);
 #define EFD_FIELD_RULE(N_, T_, F_) F_(line, r);
 #define EFD_LIST(C_)                                                                                   \

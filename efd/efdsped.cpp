@@ -3,6 +3,7 @@
 
 #include "efdbloco_0.h"
 
+#include <cmath>
 #include <cstring>
 
 using namespace efd;
@@ -178,6 +179,10 @@ void LineScope::field(Amount v, const Rule &rule)
 {
     if (!rule.cond.holds(context()))
         return;
+    if (!v.isValid())
+        throw EEfdLivranoException(QStringLiteral("Registro %1, campo %2: valor fora do intervalo dos valores do arquivo "
+                                                  "(não é um número, ou passa de 922 trilhões).")
+                                       .arg(QLatin1StringView(registerInfo(m_id).code), QLatin1StringView(m_campo)));
     fill::Cp1252Sink sink{m_w.lineBuffer()};
     if (rule.kind == FillKind::Decimal)
         return fill::exactDecimal(sink, m_w.options(), v.raw(), 4, rule.decimals, rule.nulo);
@@ -216,6 +221,8 @@ void LineScope::field(const QVariant &v, const Rule &rule)
     Rule r = rule;
     r.nulo = false;
     if (v.typeId() == QMetaType::Double && r.kind == FillKind::Decimal) {
+        if (!std::isfinite(v.toDouble()))
+            return field(Amount::invalido(), r);   // says which register and field
         fill::Cp1252Sink sink{m_w.lineBuffer()};
         return fill::decimal(sink, m_w.options(), v.toDouble(), r.decimals, false);
     }

@@ -113,6 +113,8 @@ public:
     LineScope &operator=(const LineScope &) = delete;
 
     const RenderContext &context() const { return m_w.context(); }
+    // The name of the field rendered next, for the messages of a value that cannot be written.
+    void campo(const char *nome) { m_campo = nome; }
 
     void field(const QString &v, const Rule &rule);
     void field(int v, const Rule &rule) { field(qint64(v), rule); }
@@ -147,6 +149,7 @@ public:
 private:
     TEfdSPED &m_w;
     RegId m_id;
+    const char *m_campo = "";
     qsizetype m_start;
     bool m_done = false;
 };

@@ -5,10 +5,21 @@
 
 namespace efd::fill {
 
+namespace {
+
+// C0 controls (line breaks included), DEL and C1 controls.
+bool isControl(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u < 0x20 || u == 0x7F || char16_t(u - 0x80) < 0x20;
+}
+
+} // namespace
+
 bool needsDelimiterRemoval(QStringView value, QStringView delimiter)
 {
     for (QChar c : value)
-        if (c == u'\r' || c == u'\n')
+        if (isControl(c))
             return true;
     return !delimiter.isEmpty() && value.contains(delimiter);
 }
@@ -23,7 +34,7 @@ QString withoutDelimiter(QStringView value, QStringView delimiter)
             continue;
         }
         const QChar c = value[i];
-        if (c == u'\r' || c == u'\n') {
+        if (isControl(c)) {
             if (c == u'\r' && i + 1 < value.size() && value[i + 1] == u'\n')
                 ++i;
             out.append(u' ');
@@ -91,7 +102,7 @@ std::optional<Amount> efdVariantAmount(const QVariant &value)
     case QMetaType::ULongLong:
     case QMetaType::Short:
     case QMetaType::Long:
-        return Amount::fromRaw(value.toLongLong() * Amount::Scale);
+        return Amount(std::int64_t(value.toLongLong()));
     case QMetaType::Double:
     case QMetaType::Float:
         return Amount::fromDouble(value.toDouble());
@@ -219,6 +230,8 @@ QString TEfdTXTClass::LFill(const QString &Value, int Size, bool Nulo, QChar Car
 
 QString TEfdTXTClass::LFill(Amount Value, int Size, int Decimal, bool Nulo, QChar Caracter, const QString &Mascara) const
 {
+    if (!Value.isValid())
+        throw EEfdTXTClassErro(QStringLiteral("Valor fora do intervalo dos valores do arquivo (não é um número, ou passa de 922 trilhões)."));
     QString out;
     fill::StringSink sink{out};
     fill::amount(sink, fillOptions(), Value, Size, Decimal, Nulo, Caracter, maskOf(Mascara, CurMascara));

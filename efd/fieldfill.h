@@ -5,9 +5,11 @@
 #include "efd/base/amount.h"
 #include "efd/base/cp1252.h"
 #include "efd/base/numberformat.h"
+#include "efderros.h"
 
 #include <QDate>
 #include <QString>
+#include <cmath>
 #include <cstring>
 #include <string_view>
 #include <type_traits>
@@ -87,7 +89,8 @@ inline QStringView trimmed(QStringView v)
     return v.sliced(b, e - b);
 }
 
-// The delimiter removed and every line break (CR, LF or CR LF) turned into one blank.
+// The delimiter removed and every line break (CR, LF or CR LF) and other control character (C0, DEL, C1)
+// turned into one blank.
 QString withoutDelimiter(QStringView value, QStringView delimiter);
 bool needsDelimiterRemoval(QStringView value, QStringView delimiter);
 
@@ -227,6 +230,8 @@ void amount(Sink &sink, const Options &o, Amount value, int size, int decimal, b
 template <class Sink>
 void decimal(Sink &sink, const Options &o, double value, int decimals, bool nulo)
 {
+    if (!std::isfinite(value))
+        throw EEfdTXTClassErro(QStringLiteral("Valor fora do intervalo dos valores do arquivo (não é um número)."));
     if (nulo && value == 0.0) {
         sink.put(o.delimiter);
         return;

@@ -1,31 +1,18 @@
 // Fixed-point amount with four decimal places.
 #include "amount.h"
 
+#include <cmath>
+
 #include "numberformat.h"
 #include "pontofixo.h"
 
-namespace {
-
-std::int64_t rawFromDigits(const efd::DecimalDigits &number)
-{
-    // Round to four places first, then read the digits as an integer of ten-thousandths.
-    QByteArray text = efd::formatFixed(number, 4, '.');
-    std::int64_t raw = 0;
-    bool negative = false;
-    for (char c : text) {
-        if (c == '-')
-            negative = true;
-        else if (c >= '0' && c <= '9')
-            raw = raw * 10 + (c - '0');
-    }
-    return negative ? -raw : raw;
-}
-
-} // namespace
 
 Amount Amount::fromDouble(double value)
 {
-    return fromRaw(rawFromDigits(efd::decimalDigits(value)));
+    if (!std::isfinite(value))
+        return invalido();
+    const auto raw = efd::rawAtScale(efd::decimalDigits(value), 4);
+    return raw && *raw != kInvalido ? fromRaw(*raw) : invalido();
 }
 
 std::optional<Amount> Amount::parse(QStringView text)
@@ -41,22 +28,38 @@ std::optional<Amount> Amount::parse(QStringView text)
 
 Amount Amount::rounded(int decimals) const
 {
-    return fromRaw(efd::roundedRaw(m_raw, 4, decimals));
+    return isValid() ? fromRaw(efd::roundedRaw(m_raw, 4, decimals)) : *this;
 }
 
 QString Amount::toString(int decimals, QChar separator) const
 {
+    if (!isValid())
+        return QStringLiteral("inválido");
     return QString::fromLatin1(efd::formatFixed(efd::decimalDigits(m_raw, 4), decimals, char(separator.unicode())));
 }
 
+namespace {
+
+// A raw result, or the invalid amount beyond the range.
+Amount noIntervalo(__int128 raw)
+{
+    return raw > INT64_MAX || raw <= INT64_MIN ? Amount::invalido() : Amount::fromRaw(std::int64_t(raw));
+}
+
+} // namespace
+
 Amount operator*(Amount a, Amount b)
 {
-    return Amount::fromRaw(efd::roundedDivide(__int128(a.raw()) * b.raw(), Amount::Scale));
+    if (!a.isValid() || !b.isValid())
+        return Amount::invalido();
+    return noIntervalo(efd::roundedDivide128(__int128(a.raw()) * b.raw(), Amount::Scale));
 }
 
 Amount operator/(Amount a, Amount b)
 {
+    if (!a.isValid() || !b.isValid())
+        return Amount::invalido();
     if (b.raw() == 0)
         return Amount();
-    return Amount::fromRaw(efd::roundedDivide(__int128(a.raw()) * Amount::Scale, b.raw()));
+    return noIntervalo(efd::roundedDivide128(__int128(a.raw()) * Amount::Scale, b.raw()));
 }

@@ -7,6 +7,7 @@
 #include <QStringView>
 #include <compare>
 #include <cstdint>
+#include <climits>
 #include <optional>
 
 class Amount
@@ -16,10 +17,16 @@ public:
 
     constexpr Amount() = default;
     constexpr Amount(int units) : m_raw(std::int64_t(units) * Scale) {}
-    constexpr Amount(std::int64_t units) : m_raw(units * Scale) {}
+    constexpr Amount(std::int64_t units) : m_raw(__builtin_mul_overflow(units, Scale, &m_raw) ? kInvalido : m_raw) {}
 
     static constexpr Amount fromRaw(std::int64_t raw) { Amount a; a.m_raw = raw; return a; }
-    // The double's shortest decimal form, rounded to four decimals (halves away from zero).
+    // An amount that no number is: what a value beyond the range (about 922 trillion), NaN or an
+    // infinity becomes, and what arithmetic with such a value or beyond the range gives. The writer
+    // refuses to write it.
+    static constexpr Amount invalido() { return fromRaw(kInvalido); }
+    constexpr bool isValid() const { return m_raw != kInvalido; }
+    // The double's shortest decimal form, rounded to four decimals (halves away from zero); invalid for
+    // NaN, the infinities and values beyond the range.
     static Amount fromDouble(double value);
     // Decimal text with a point or a comma as separator, an optional sign, no grouping:
     // "1234.5", "-0,125", "12". More than four decimals round halves away from zero.
@@ -34,11 +41,19 @@ public:
     // Plain text with exactly `decimals` places, decimal `separator`, no grouping, no sign on zero.
     QString toString(int decimals = 2, QChar separator = QLatin1Char(',')) const;
 
-    constexpr Amount operator-() const { return fromRaw(-m_raw); }
-    constexpr Amount &operator+=(Amount o) { m_raw += o.m_raw; return *this; }
-    constexpr Amount &operator-=(Amount o) { m_raw -= o.m_raw; return *this; }
-    friend constexpr Amount operator+(Amount a, Amount b) { return fromRaw(a.m_raw + b.m_raw); }
-    friend constexpr Amount operator-(Amount a, Amount b) { return fromRaw(a.m_raw - b.m_raw); }
+    constexpr Amount operator-() const { return isValid() ? fromRaw(-m_raw) : *this; }
+    constexpr Amount &operator+=(Amount o) { return *this = *this + o; }
+    constexpr Amount &operator-=(Amount o) { return *this = *this - o; }
+    friend constexpr Amount operator+(Amount a, Amount b)
+    {
+        std::int64_t r = 0;
+        return !a.isValid() || !b.isValid() || __builtin_add_overflow(a.m_raw, b.m_raw, &r) || r == kInvalido ? invalido() : fromRaw(r);
+    }
+    friend constexpr Amount operator-(Amount a, Amount b)
+    {
+        std::int64_t r = 0;
+        return !a.isValid() || !b.isValid() || __builtin_sub_overflow(a.m_raw, b.m_raw, &r) || r == kInvalido ? invalido() : fromRaw(r);
+    }
     // Product and quotient rounded to four decimals, halves away from zero.
     friend Amount operator*(Amount a, Amount b);
     friend Amount operator/(Amount a, Amount b);
@@ -46,6 +61,7 @@ public:
     friend constexpr bool operator==(Amount a, Amount b) = default;
 
 private:
+    static constexpr std::int64_t kInvalido = INT64_MIN;
     std::int64_t m_raw = 0;
 };
 

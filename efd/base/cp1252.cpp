@@ -73,11 +73,10 @@ inline bool encodeUnit(const char16_t *&s, const char16_t *end, char *&dst, char
         *dst++ = char(c);
         return true;
     }
-    if (c < 0x20) {
-        if (c == u'\n' || c == u'\r')
-            return false;
-        *dst++ = char(c);
-    } else if (QChar::isHighSurrogate(c) && s < end && QChar::isLowSurrogate(*s)) {
+    // Control characters (C0, DEL, C1) are refused: the caller turns them into blanks.
+    if (c < 0x20 || c == 0x7F || char16_t(c - 0x80) < 0x20)
+        return false;
+    if (QChar::isHighSurrogate(c) && s < end && QChar::isLowSurrogate(*s)) {
         ++s;
         *dst++ = '?';
     } else {
@@ -96,20 +95,21 @@ char *encodeCp1252Checked(char *dst, QStringView text, char16_t stop)
 #ifdef __SSE2__
     if (end - s >= 8) {
         char *const dstBegin = dst;
-        // Eight units at a time while they are all Latin-1 outside the C1 range (the byte is the unit
-        // itself) and none is CR, LF or `stop`; another block goes unit by unit.
+        // Eight units at a time while they are all Latin-1 outside the control ranges (the byte is the
+        // unit itself: no C0, DEL or C1) and none is `stop`; another block goes unit by unit.
         const __m128i vStop = _mm_set1_epi16(short(stop));
-        const __m128i vLf = _mm_set1_epi16(short(u'\n'));
-        const __m128i vCr = _mm_set1_epi16(short(u'\r'));
         const __m128i vHighByte = _mm_set1_epi16(short(0xFF00));
-        const __m128i v7F = _mm_set1_epi16(0x7F);
+        const __m128i v20 = _mm_set1_epi16(0x20);
+        const __m128i v7E = _mm_set1_epi16(0x7E);
         const __m128i vA0 = _mm_set1_epi16(0xA0);
         const __m128i zero = _mm_setzero_si128();
         auto direct = [&](__m128i v) {
             const __m128i latin1 = _mm_cmpeq_epi16(_mm_and_si128(v, vHighByte), zero);
-            const __m128i c1 = _mm_and_si128(_mm_cmpgt_epi16(v, v7F), _mm_cmplt_epi16(v, vA0));
-            const __m128i refused = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(v, vStop), _mm_cmpeq_epi16(v, vLf)),
-                                                 _mm_or_si128(_mm_cmpeq_epi16(v, vCr), c1));
+            // Within Latin-1 (0 to 0xFF, positive as 16-bit numbers): C0 is up to 0x1F; DEL and C1 are
+            // 0x7F to 0x9F.
+            const __m128i c0 = _mm_cmplt_epi16(v, v20);
+            const __m128i delC1 = _mm_and_si128(_mm_cmpgt_epi16(v, v7E), _mm_cmplt_epi16(v, vA0));
+            const __m128i refused = _mm_or_si128(_mm_cmpeq_epi16(v, vStop), _mm_or_si128(c0, delC1));
             return _mm_movemask_epi8(_mm_andnot_si128(refused, latin1)) == 0xFFFF;
         };
         const char16_t *const lastBlock = end - 8;

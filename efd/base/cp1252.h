@@ -14,7 +14,8 @@ char toCp1252(char16_t c);
 
 void appendCp1252(QByteArray &out, QStringView text);
 // Writes `text` at `dst` (room for text.size() bytes) as appendCp1252 does and returns the end of what
-// it wrote; nullptr when `text` holds a CR, an LF or the unit `stop` (the caller must treat the text first).
+// it wrote; nullptr when `text` holds a control character (CR and LF among them) or the unit `stop` (the
+// caller must treat the text first).
 char *encodeCp1252Checked(char *dst, QStringView text, char16_t stop);
 QByteArray toCp1252(QStringView text);
 QString fromCp1252(QByteArrayView bytes);

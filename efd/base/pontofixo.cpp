@@ -45,7 +45,7 @@ std::optional<std::int64_t> rawAtScale(const DecimalDigits &number, int scale)
     return std::int64_t(fixed.startsWith('-') ? -raw : raw);
 }
 
-std::int64_t roundedDivide(__int128 num, __int128 den)
+__int128 roundedDivide128(__int128 num, __int128 den)
 {
     if (den < 0) {
         num = -num;
@@ -57,7 +57,7 @@ std::int64_t roundedDivide(__int128 num, __int128 den)
         r = -r;
     if (2 * r >= den)
         q += num < 0 ? -1 : 1;
-    return std::int64_t(q);
+    return q;
 }
 
 std::int64_t roundedRaw(std::int64_t raw, int scale, int decimals)

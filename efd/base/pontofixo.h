@@ -16,7 +16,8 @@ std::optional<DecimalDigits> parseDecimal(QStringView text);
 // `number` rounded to `scale` places as an integer of 10^-scale units; nothing beyond the 64-bit range.
 std::optional<std::int64_t> rawAtScale(const DecimalDigits &number, int scale);
 // num / den, rounded.
-std::int64_t roundedDivide(__int128 num, __int128 den);
+__int128 roundedDivide128(__int128 num, __int128 den);
+inline std::int64_t roundedDivide(__int128 num, __int128 den) { return std::int64_t(roundedDivide128(num, den)); }
 // `raw` (at `scale` places) rounded to `decimals` places, at the same scale.
 std::int64_t roundedRaw(std::int64_t raw, int scale, int decimals);
 

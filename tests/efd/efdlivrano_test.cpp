@@ -3,6 +3,7 @@
 #include "efdtestutil.h"
 
 #include <QDir>
+#include <cmath>
 
 namespace {
 
@@ -169,6 +170,50 @@ TEST_F(EfdLivranoTest, TextValuesCannotBreakTheLine)
     EXPECT_TRUE(lines[0].contains(u"|3550308|??|"_qs) || lines[0].contains(u"|0000000|??|"_qs)) << lines[0].toStdString();
     EXPECT_EQ(efdtest::countErrors(lines), QStringList());
     EXPECT_FALSE(bytes.contains('\x1A'));
+}
+
+TEST_F(EfdLivranoTest, ControlCharactersInsideTextBecomeBlanks)
+{
+    periodo(2024, 1);
+    TRegistro0000 &r = sped.Bloco_0.Registro0000();
+    // Short and long values (the long ones take the writer's fast path), every kind of control character.
+    r.NOME = QStringLiteral("Com\u0000rcio Exemplo\tLtda\u007F Filial\u0085 Centro\u001B");
+    r.IM = QStringLiteral("A\u0001B");
+    r.SUFRAMA = QStringLiteral("\u0000\u0009 ");
+    const QStringList lines = gera();
+    EXPECT_TRUE(lines[0].contains(u"|Com rcio Exemplo Ltda  Filial  Centro|"_qs)) << lines[0].toStdString();
+    EXPECT_TRUE(lines[0].contains(u"|A B||"_qs)) << lines[0].toStdString();
+    for (char c = 0; c < 0x20; ++c) {
+        if (c != '\r' && c != '\n') {
+            EXPECT_FALSE(bytes.contains(c)) << int(c);
+        }
+    }
+    EXPECT_FALSE(bytes.contains('\x7F'));
+    EXPECT_EQ(efdtest::countErrors(lines), QStringList());
+}
+
+TEST_F(EfdLivranoTest, AnAmountBeyondTheRangeStopsTheFileNamingItsRegisterAndField)
+{
+    periodo(2024, 2);
+    preencheEmpresa();
+    const QByteArray anterior = [&] {
+        gera();
+        return bytes;
+    }();
+    for (const QVariant &v : {QVariant::fromValue(Amount::fromDouble(1e15)), QVariant(std::nan("")), QVariant(1e300)}) {
+        periodo(2024, 2);
+        preencheEmpresa();
+        sped.Bloco_0.Registro0001().Registro0200.last()->ALIQ_ICMS = v;
+        try {
+            sped.SaveFileTXT();
+            ADD_FAILURE() << "written";
+        } catch (const EEfdLivranoException &e) {
+            EXPECT_TRUE(e.message().startsWith(u"Registro 0200, campo ALIQ_ICMS: valor fora do intervalo"_qs))
+                << e.message().toStdString();
+        }
+        EXPECT_EQ(efdtest::readBytes(filePath()), anterior);
+        EXPECT_FALSE(QFile::exists(filePath() + u".tmp"_qs));
+    }
 }
 
 TEST_F(EfdLivranoTest, StartReportsPeriodProblemsAndWritesAnyway)

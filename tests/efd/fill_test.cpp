@@ -4,6 +4,8 @@
 #include "efd/efdtxtclass.h"
 
 #include <QFile>
+#include <cmath>
+#include <limits>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -54,6 +56,28 @@ TEST(AmountTest, ConvertsDoublesByTheirDecimalForm)
     EXPECT_EQ(round2(Amount::fromRaw(-12350)), Amount::fromRaw(-12400));
     EXPECT_EQ(Amount::fromRaw(15000) * Amount::fromRaw(3333), Amount::fromRaw(5000));   // 1.5 * 0.3333 = 0.49995
     EXPECT_EQ(Amount(10) / Amount(3), Amount::fromRaw(33333));
+}
+
+TEST(AmountTest, ValuesBeyondTheRangeAreInvalidNotWrapped)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    for (double d : {1e15, -1e15, 9.3e14, std::nan(""), inf, -inf})
+        EXPECT_FALSE(Amount::fromDouble(d).isValid()) << d;
+    EXPECT_TRUE(Amount::fromDouble(9.2e14).isValid());
+    EXPECT_EQ(Amount::fromDouble(-9.2e14).toString(0), u"-920000000000000");
+    const Amount grande = Amount::fromDouble(9.2e14);
+    for (const Amount a : {grande + grande, -grande - grande, grande * Amount(2), grande / Amount::fromRaw(1),
+                           Amount(std::int64_t(1) << 62), Amount::invalido() + Amount(1), -Amount::invalido(),
+                           Amount::invalido().rounded(2)})
+        EXPECT_FALSE(a.isValid()) << a.raw();
+    EXPECT_FALSE(Amount::parse(u"1000000000000000"));
+    EXPECT_TRUE(Amount::parse(u"922337203685477.5807"));
+
+    // The public fills refuse it instead of writing a number.
+    Writer w;
+    EXPECT_THROW(w.LFill(Amount::fromDouble(1e15), 0), EEfdTXTClassErro);
+    EXPECT_THROW(w.LFill(std::nan(""), 0), EEfdTXTClassErro);
+    EXPECT_THROW(w.DFill(inf, 2), EEfdTXTClassErro);
 }
 
 TEST(FillTest, TextFill)
