@@ -106,10 +106,7 @@ bool ConectaBanco(TTIDatabase &db, QString *erro, const QString &arquivoIni)
         return db.Connected();
     } catch (const EDatabaseError &e) {
         if (erro) {
-            QString m = e.message();
-            if (!db.Password.isEmpty())
-                m.replace(db.Password, QStringLiteral("********"));
-            *erro = QStringLiteral("Erro ao Conectar a Base de Dados\r\n") + m;
+            *erro = QStringLiteral("Erro ao Conectar a Base de Dados\r\n") + mascaraSenha(e.message());
         }
         return false;
     }

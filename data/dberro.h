@@ -19,16 +19,20 @@ private:
     QByteArray m_utf8;
 };
 
-// The server's message of a driver error (the driver's own text when the server gave none), with
-// `senha` masked wherever it appears.
-inline QString mensagemDoErro(const QSqlError &erro, const QString &senha = QString())
+// `mensagem` with the password masked where it quotes connection parameters: the value of a password
+// parameter ("password=...", "PWD=...", "senha=...", "Password: ...") and of "user:password@" in an
+// address, each whatever it holds; the rest of the text is left as it is (a short password is no
+// reason to mask the letters of other words).
+QString mascaraSenha(QString mensagem);
+
+// The server's message of a driver error (the driver's own text when the server gave none), with the
+// password masked where it quotes the connection parameters.
+inline QString mensagemDoErro(const QSqlError &erro)
 {
     QString m = erro.databaseText().trimmed();
     if (m.isEmpty())
         m = erro.driverText().trimmed();
     if (m.isEmpty())
         m = erro.text().trimmed();
-    if (!senha.isEmpty())
-        m.replace(senha, QStringLiteral("********"));
-    return m;
+    return mascaraSenha(m);
 }

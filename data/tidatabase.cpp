@@ -130,7 +130,7 @@ void TTIDatabase::SetConnected(bool valor)
     m_limiteSessaoMs = -1;
     m_emTransacao = false;
     if (!qdb.open())
-        throw EDatabaseError(mensagemDoErro(qdb.lastError(), Password));
+        throw EDatabaseError(mensagemDoErro(qdb.lastError()));
     m_servidor->aposConectar(qdb);
 }
 

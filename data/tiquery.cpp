@@ -244,7 +244,7 @@ bool TTIQuery::executa(const QString &sql, int limiteMs, QString &mensagem, QStr
 
     const QSqlError erro = m_q->lastError();
     m_q.reset();
-    const QString base = mensagemDoErro(erro, m_db->Password);
+    const QString base = mensagemDoErro(erro);
     const bool esgotou = disparou || servidor->tempoEsgotado(erro);
     mensagem = esgotou ? kTimeout + base : base;
     mensagemLog = mensagemParaLog(mensagem, valores);
@@ -398,7 +398,7 @@ void TTIQuery::next()
     m_q.reset();
     m_db->liberaCursor(this);
     if (erro.isValid())
-        throw EDatabaseError(QStringLiteral("Erro ao ler o resultado: ") + mensagemDoErro(erro, m_db->Password));
+        throw EDatabaseError(QStringLiteral("Erro ao ler o resultado: ") + mensagemDoErro(erro));
 }
 
 void TTIQuery::carregaRestante()
@@ -424,7 +424,7 @@ void TTIQuery::carregaRestante()
     m_q.reset();
     m_emMemoria = true;
     if (erro.isValid())
-        throw EDatabaseError(QStringLiteral("Erro ao ler o resultado: ") + mensagemDoErro(erro, m_db->Password));
+        throw EDatabaseError(QStringLiteral("Erro ao ler o resultado: ") + mensagemDoErro(erro));
 }
 
 int TTIQuery::fieldIndex(const QString &nome) const

@@ -11,7 +11,7 @@ namespace {
 
 void falha(TTIDatabase *db, const QString &acao)
 {
-    throw EDatabaseError(acao + QStringLiteral(": ") + mensagemDoErro(db->qsql().lastError(), db->Password));
+    throw EDatabaseError(acao + QStringLiteral(": ") + mensagemDoErro(db->qsql().lastError()));
 }
 
 } // namespace

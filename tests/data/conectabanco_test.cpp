@@ -195,3 +195,21 @@ TEST_P(ConexaoTest, CloneAbreSegundaConexao)
 }
 
 LIVRANO_POR_SERVIDOR(ConexaoTest);
+
+TEST(MascaraSenhaTest, OnlyWhereTheMessageQuotesTheConnectionParameters)
+{
+    struct Caso { const char *mensagem, *esperada; };
+    const Caso casos[] = {
+        // A short password does not garble the words that hold its letters.
+        {"could not connect to server: Connection refused", "could not connect to server: Connection refused"},
+        {"[unixODBC] Login failed; DSN=erp;UID=sa;PWD=o;APP=x", "[unixODBC] Login failed; DSN=erp;UID=sa;PWD=********;APP=x"},
+        {"host=db port=5432 dbname=erp user=u password='s3 cr3t' connect_timeout=15",
+         "host=db port=5432 dbname=erp user=u password=******** connect_timeout=15"},
+        {"Password: Segredo-42 rejected", "Password: ******** rejected"},
+        {"senha=\"x;y\" usuario=SYSDBA", "senha=******** usuario=SYSDBA"},
+        {"falhou em postgresql://u:Segredo@db:5432/erp", "falhou em postgresql://u:********@db:5432/erp"},
+        {"password authentication failed for user \"o\"", "password authentication failed for user \"o\""},
+    };
+    for (const Caso &c : casos)
+        EXPECT_EQ(mascaraSenha(QString::fromUtf8(c.mensagem)), QString::fromUtf8(c.esperada)) << c.mensagem;
+}
