@@ -100,7 +100,20 @@ bool ConectaBanco(TTIDatabase &db, QString *erro, const QString &arquivoIni)
         return false;
     }
 
-    ConfiguraConexao(db, SecaoIni::ler(arquivo, QStringLiteral("Banco")));
+    // A file without what a connection needs is named with what it lacks.
+    const SecaoIni banco = SecaoIni::ler(arquivo, QStringLiteral("Banco"));
+    const QString nome = QDir::toNativeSeparators(QFileInfo(arquivo).absoluteFilePath());
+    if (banco.vazia() || banco.valor(QStringLiteral("Base")).trimmed().isEmpty()) {
+        if (erro)
+            *erro = banco.vazia() ? QStringLiteral("O arquivo de configuração %1 não tem a seção [Banco] com a conexão "
+                                                   "(Banco, Servidor, Base, usuario, senha).")
+                                        .arg(nome)
+                                  : QStringLiteral("O arquivo de configuração %1 não informa a base de dados (Base=) na "
+                                                   "seção [Banco].")
+                                        .arg(nome);
+        return false;
+    }
+    ConfiguraConexao(db, banco);
     try {
         db.SetConnected(true);
         return db.Connected();

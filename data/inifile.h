@@ -17,6 +17,8 @@ public:
     // The value of `chave` (any letter case); `padrao` when the key is missing.
     QString valor(const QString &chave, const QString &padrao = QString()) const;
     bool contem(const QString &chave) const;
+    // No key at all (the section is missing or empty).
+    bool vazia() const { return m_valores.isEmpty(); }
 
 private:
     QMap<QString, QString> m_valores;   // key in upper case -> value

@@ -97,6 +97,29 @@ TEST(ConectaBancoTest, SemArquivoIniAMensagemNomeiaOsDoisArquivosEAPasta)
     EXPECT_EQ(ArquivoIniBanco(dir.path()), dir.filePath(QStringLiteral("TI.ini")));
 }
 
+TEST(ConectaBancoTest, UmIniVazioOuSemBaseENomeadoComOQueFalta)
+{
+    dadosteste::garanteAplicacao();
+    QTemporaryDir dir;
+    struct Caso { const char *conteudo, *falta; };
+    const Caso casos[] = {
+        {"", "não tem a seção [Banco]"},
+        {"\x01\x02lixo\xff\n\n", "não tem a seção [Banco]"},
+        {"[Outra]\nBase=x\n", "não tem a seção [Banco]"},
+        {"[Banco]\nBanco=FIREBIRD\nServidor=\n", "não informa a base de dados (Base=)"},
+    };
+    for (const Caso &c : casos) {
+        const QString ini = dir.filePath(QStringLiteral("TI.ini"));
+        grava(ini, c.conteudo);
+        TTIDatabase db;
+        QString erro;
+        EXPECT_FALSE(ConectaBanco(db, &erro, ini));
+        EXPECT_TRUE(erro.contains(QDir::toNativeSeparators(ini))) << erro.toStdString();
+        EXPECT_TRUE(erro.contains(QString::fromUtf8(c.falta))) << erro.toStdString();
+        EXPECT_TRUE(db.DriverName().isEmpty());
+    }
+}
+
 TEST(ConectaBancoTest, OracleSemDriverNomeiaODriverQueFalta)
 {
     if (QSqlDatabase::isDriverAvailable(QStringLiteral("QOCI")) || QSqlDatabase::isDriverAvailable(QStringLiteral("QODBC")))
