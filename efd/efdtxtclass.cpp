@@ -93,6 +93,13 @@ bool efdVariantIsEmpty(const QVariant &value)
     return value.typeId() == QMetaType::QString && value.toString().isEmpty();
 }
 
+QString efdTextoEscrito(QStringView valor, QStringView delimitador)
+{
+    if (fill::needsDelimiterRemoval(valor, delimitador))
+        return fill::trimmed(fill::withoutDelimiter(valor, delimitador)).toString();
+    return fill::trimmed(valor).toString();
+}
+
 std::optional<Amount> efdVariantAmount(const QVariant &value)
 {
     switch (value.typeId()) {

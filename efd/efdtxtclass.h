@@ -90,6 +90,10 @@ private:
     int m_linhasBuffer = 0;
 };
 
+// A text as the file carries it (the generator's settings: "|" removed, line breaks and other control
+// characters as blanks, blanks trimmed), for comparing what will be written.
+QString efdTextoEscrito(QStringView valor, QStringView delimitador = u"|");
+
 // Whether a variant holds nothing to write (null, invalid or empty text).
 bool efdVariantIsEmpty(const QVariant &value);
 // The number a variant holds, or nothing when it holds no number.

@@ -47,7 +47,8 @@ CadastrosBloco0::CadastrosBloco0(TTIDatabase &db, const ArqLocal &local, TBloco_
 
 bool CadastrosBloco0::Locate2(const QString &tag, const QString &valor, bool grava)
 {
-    const QString chave = (tag + valor).toUpper();
+    // Codes are compared as the file will carry them: "KG" and "KG " are one unit there.
+    const QString chave = (tag + efdTextoEscrito(valor)).toUpper();
     if (m_locate2.contains(chave))
         return true;
     if (grava)
@@ -60,7 +61,9 @@ TRegistro0200 *CadastrosBloco0::novoItem(const QString &codigo)
     TRegistro0200 *r = m_bloco.Registro0200New();
     r->COD_ITEM = codigo;
     // The first item of a code is the one its conversion factors go under.
-    m_itens.insert(codigo, r);
+    const QString chave = efdTextoEscrito(codigo);
+    if (!m_itens.contains(chave))
+        m_itens.insert(chave, r);
     return r;
 }
 
@@ -137,11 +140,11 @@ void CadastrosBloco0::Grava0220(const QString &sCodigo, const QString &sUnidadeC
 {
     const QString tipo = sTipo.toUpper();
     const QString &unidadeItem = tipo == u"M" ? sUnidadeM : tipo == u"S" ? sUnidadeS : sUnidadeP;
-    if (sUnidadeComercial == unidadeItem)
+    if (efdTextoEscrito(sUnidadeComercial) == efdTextoEscrito(unidadeItem))
         return;
-    if (Locate2(QStringLiteral("0220"), sCodigo + u';' + sUnidadeComercial))
+    if (Locate2(QStringLiteral("0220"), efdTextoEscrito(sCodigo) + u';' + efdTextoEscrito(sUnidadeComercial)))
         return;
-    TRegistro0200 *item = m_itens.value(sCodigo);
+    TRegistro0200 *item = m_itens.value(efdTextoEscrito(sCodigo));
     TRegistro0220 *r = item ? item->Registro0220.New() : m_bloco.Registro0220New();
     r->UNID_CONV = sUnidadeComercial.trimmed();
     r->FAT_CONV = vFator;

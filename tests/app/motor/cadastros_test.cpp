@@ -105,6 +105,44 @@ TEST_F(MotorGeracaoCadastros, ParticipantsUnitsNaturesAndObservations)
     EXPECT_EQ(bloco0().Registro0400.Items(0)->DESCR_NAT, u"Venda de mercadoria");
 }
 
+TEST_F(MotorGeracaoCadastros, KeysAreComparedAsTheFileWritesThem)
+{
+    // Blanks around, a line break or a "|" inside: the file would carry the same code twice.
+    CadastrosBloco0 &m = *cadastros;
+    for (const QString &c : {u"F1"_qs, u" F1 "_qs, u"f1\t"_qs})
+        m.Grava0150(c, u"Fornecedor"_qs, u"01058"_qs, u"11444777000161"_qs, QString(), QString(), u"Rua A"_qs, QString(),
+                    QString(), QString(), u"2"_qs, u"3550308"_qs);
+    for (const QString &u : {u"KG"_qs, u"KG "_qs, u"\nkg"_qs})
+        m.Grava0190(u, u"Quilograma"_qs);
+    linhaDaNota({{u"DESC_NAT"_qs, u"'Venda'"_qs}});
+    for (const QString &n : {u"5102"_qs, u" 5102"_qs, u"51|02"_qs})
+        m.Grava0400(n);
+    for (const QString &i : {u"V"_qs, u"V "_qs})
+        m.Grava0450(i);
+    for (const QString &o : {u"001"_qs, u"001\r\n"_qs})
+        m.Grava0460(o);
+    EXPECT_EQ(bloco0().Registro0150.Count(), 1);
+    EXPECT_EQ(bloco0().Registro0190.Count(), 1);
+    EXPECT_EQ(bloco0().Registro0400.Count(), 1);
+    EXPECT_EQ(bloco0().Registro0450.Count(), 1);
+    EXPECT_EQ(bloco0().Registro0460.Count(), 1);
+
+    // A factor finds its item and its key whatever blanks its codes carry; the item's own unit has none.
+    TTIQuery q(&db);
+    q.SQL = QStringList{u"SELECT ' P1' AS CODIGO, 'Item' AS DES_ITEM, '' AS CODSPED, '' AS DESC_SPED, 'UN' AS UNIDADE, "
+                        "'P' AS TIPO, '01' AS CODSPED_MAT, '00' AS CODSPED_PRD, '' AS NCM_MAT, '' AS NCM_PRD, "
+                        "CAST(4 AS NUMERIC(9,2)) AS ICMS_PRD, 'Unidade' AS DESC_UND FROM RDB$DATABASE"_qs};
+    q.Open();
+    m.Grava0200Estoque(q);
+    m.Grava0220(u"P1"_qs, u" UN "_qs, u"KG"_qs, u"UN"_qs, u"HR"_qs, u"P"_qs, 1);
+    m.Grava0220(u"P1 "_qs, u"CX"_qs, u"KG"_qs, u"UN"_qs, u"HR"_qs, u"P"_qs, 12);
+    m.Grava0220(u"P1"_qs, u"CX "_qs, u"KG"_qs, u"UN"_qs, u"HR"_qs, u"P"_qs, 24);
+    ASSERT_EQ(bloco0().Registro0200.Count(), 1);
+    const auto &fatores = bloco0().Registro0200.Items(0)->Registro0220;
+    ASSERT_EQ(fatores.Count(), 1);
+    EXPECT_EQ(fatores.Items(0)->FAT_CONV, 12);
+}
+
 TEST_F(MotorGeracaoCadastros, ItemsFromTheInvoiceRowAndTheirConversionFactors)
 {
     CadastrosBloco0 &m = *cadastros;
