@@ -35,7 +35,7 @@ void BuscaEmpParam(TTIDatabase &db, const QString &empPat, const QString &tipo, 
 
 QString ParametroTexto(const TTIDatabase &db, const QString &nome)
 {
-    return db.DriverName() == QLatin1StringView("FB") ? QStringLiteral("CAST(:%1 AS VARCHAR(8191))").arg(nome)
+    return db.DriverName() == QLatin1StringView("FB") ? QStringLiteral("CAST(:%1 AS VARCHAR(%2))").arg(nome).arg(kMaiorTextoComparado)
                                                       : u':' + nome;
 }
 

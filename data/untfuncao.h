@@ -30,6 +30,8 @@ void BuscaCampo(TTIDatabase &db, const QString &tabela, const QString &chaves, c
 // column it is compared with, so a value longer than the column would fail ("string right truncation")
 // instead of matching nothing: there the marker is a cast to a long text.
 QString ParametroTexto(const TTIDatabase &db, const QString &nome);
+// The longest typed text ParametroTexto compares: a longer one can match no column (it is not sent).
+inline constexpr int kMaiorTextoComparado = 8191;
 
 // " 1=1 " followed, for each key, by " and " key " like " the value at the same index.
 QString MontaWhere(const QString &chaves, const QString &valores);

@@ -69,6 +69,10 @@ void MotorGeracao::validaEntrada(const ConfiguracaoGeracao &cfg) const
         throw EEntradaInvalida(QStringLiteral("Período Inválido."), QStringLiteral("dtEntIni"));
     if (cfg.empPat().trimmed().isEmpty())
         throw EEntradaInvalida(QStringLiteral("Empresa não informada."), QStringLiteral("CbEmpresa"));
+    // The same answer from every server: a number longer than any document number is refused here.
+    if (cfg.EdtNota.trimmed().size() > kMaiorNumeroDocumento)
+        throw EEntradaInvalida(QStringLiteral("Número do documento inválido: mais de %1 caracteres.").arg(kMaiorNumeroDocumento),
+                               QStringLiteral("EdtNota"));
     // The file may not take the place of a file of the run: the progress log and the error file (when the
     // logs are in the output folder), or the rules the file is checked against.
     const QString arquivo = QFileInfo(QDir(local).filePath(arq)).absoluteFilePath();
@@ -252,7 +256,9 @@ void MotorGeracao::preencheContador(TRegistro0100 &r)
     if (codigo.isEmpty())
         BuscaEmpParam(m_db, ctx.GetEmpPat(), QStringLiteral("FAT"), 270, codigo);
     TTIQuery q(&m_db);
-    abreContador(q, ctx.local, codigo);
+    // A code longer than any column finds nothing, on every server, without asking.
+    if (codigo.size() <= kMaiorTextoComparado)
+        abreContador(q, ctx.local, codigo);
     if (q.eof()) {
         ctx.mensagens << QStringLiteral("Contador não cadastrado, verifique o parametro 270 do Faturamento.");
         return;

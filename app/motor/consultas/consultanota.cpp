@@ -43,7 +43,7 @@ QString texto(const QString &valor)
 // own size and refuse a longer number instead of finding no document.
 QString numeroDigitado()
 {
-    return QStringLiteral("CAST(:NOTA AS VARCHAR(100))");
+    return QStringLiteral("CAST(:NOTA AS VARCHAR(%1))").arg(kMaiorNumeroDocumento);
 }
 
 // A unit's abbreviation, or the unit the row carries when the abbreviation is null or blank.

@@ -18,6 +18,8 @@ QStringList sqlEmpresa(const ArqLocal &local);
 // `convUnDivisor`: company parameter 30 of group "COM" is "S" (CONV_UN from MATERIAL.DIVISOR instead of
 // UNIDADE.QTDE). The rows of one document always follow each other.
 QStringList sqlNota(const ArqLocal &local, bool convUnDivisor, bool filtraNota);
+// The longest document number :NOTA is compared as.
+inline constexpr int kMaiorNumeroDocumento = 100;
 
 // Per item code, the latest entry up to :DT_FIM (date) whose item carried an ST value: document, participant,
 // quantity, unit value and ST value. One row per item code, ordered by CODIGO.

@@ -277,6 +277,22 @@ TEST_P(MotorGeracaoTest, BadSettingsStopBeforeAnythingIsWritten)
     EXPECT_EQ(QDir(cfg.EdtLocal).entryList(QDir::Files), QStringList());
 }
 
+TEST_P(MotorGeracaoTest, ADocumentNumberLongerThanAnyIsRefusedOnEveryServer)
+{
+    MotorGeracao motor(db, local, logs());
+    ConfiguracaoGeracao c = cfg;
+    c.EdtNota = QString(101, u'1');
+    try {
+        motor.Gera(c);
+        ADD_FAILURE() << "accepted";
+    } catch (const EEntradaInvalida &e) {
+        EXPECT_EQ(e.mensagem(), u"Número do documento inválido: mais de 100 caracteres.");
+        EXPECT_EQ(e.campo(), u"EdtNota");
+    }
+    c.EdtNota = u" "_qs + QString(100, u'1') + u" "_qs;   // the longest number: found nothing, written
+    EXPECT_TRUE(QFile::exists(motor.Gera(c).arquivo));
+}
+
 TEST_P(MotorGeracaoTest, SeveralRunsInOneProcessStartClean)
 {
     MotorGeracao motor(db, local, logs());
@@ -346,8 +362,9 @@ TEST_P(MotorGeracaoTest, HeaderLinesForEachKindOfCompany)
 
 TEST_P(MotorGeracaoTest, AnUnknownAccountantIsReportedNotFailed)
 {
-    // Longer than the code column: Firebird must find nothing rather than refuse the parameter.
-    for (const QString &codigo : {u"999999"_qs, u"12345678901234567890123456789012345678901234567890"_qs}) {
+    // Longer than the code column: Firebird must find nothing rather than refuse the parameter; also
+    // longer than any text a statement compares.
+    for (const QString &codigo : {u"999999"_qs, u"12345678901234567890123456789012345678901234567890"_qs, QString(9000, u'9')}) {
         ConfiguracaoGeracao c = cfg;
         c.EdtContador = codigo;
         MotorGeracao motor(db, local, logs());
