@@ -21,6 +21,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <unistd.h>
@@ -197,8 +198,17 @@ int cliGerar(const QStringList &args)
     }
     try {
         ConfiguracaoGeracao cfg = ConfiguracaoGeracao::padrao(hoje);
-        // Without a company, the first of the list, as the window selects it.
-        cfg.CbEmpresa = parser.isSet(empresa) ? parser.value(empresa) : LeEmpresas(db).value(0);
+        // The company of the list, as the window shows it; without one, the first, as the window selects it.
+        const QStringList empresas = LeEmpresas(db);
+        cfg.CbEmpresa = empresas.value(0);
+        if (parser.isSet(empresa)) {
+            const QString chave = parser.value(empresa).trimmed().left(4);
+            const auto achada = std::find_if(empresas.begin(), empresas.end(), [&chave](const QString &e) { return e.left(4) == chave; });
+            if (chave.isEmpty() || achada == empresas.end())
+                throw EEntradaInvalida(QStringLiteral("Empresa \"%1\" não encontrada.").arg(parser.value(empresa).trimmed()),
+                                       QStringLiteral("CbEmpresa"));
+            cfg.CbEmpresa = *achada;
+        }
         ArqLocal local1;
         local1.CarregaArqLocal(db);
         local1.setEmpresa(cfg.CbEmpresa);

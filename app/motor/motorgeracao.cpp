@@ -5,6 +5,7 @@
 
 #include "consultas/consultanota.h"
 #include "consultas/contas.h"
+#include "consultas/empresa.h"
 #include "consultas/participantes.h"
 
 #include "app/conferencia/carregaregras.h"
@@ -192,6 +193,9 @@ void MotorGeracao::abreEmpresaDaExecucao()
 {
     ContextoGeracao &ctx = *m_ctx;
     ctx.LogSis(1, QStringLiteral("Buscando informações do banco de dados"));
+    // The company first: its own tables exist only when it does.
+    if (!ExisteEmpresa(m_db, ctx.GetEmpPat()))
+        throw EEntradaInvalida(QStringLiteral("Empresa \"%1\" não encontrada.").arg(ctx.GetEmpPat()), QStringLiteral("CbEmpresa"));
     abreEmpresa(ctx.QryEmpresa, ctx.local);
     ctx.QryEmpresa.carregaRestante();
     if (ctx.QryEmpresa.eof())

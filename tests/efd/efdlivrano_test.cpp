@@ -283,6 +283,24 @@ TEST_F(EfdLivranoTest, AFailedRunKeepsThePreviousFileAndLeavesNoPartialOne)
     EXPECT_EQ(efdtest::countErrors(lines), QStringList());
 }
 
+TEST_F(EfdLivranoTest, ACancellationWhileWritingKeepsThePreviousFileAndLeavesNoPartialOne)
+{
+    periodo(2024, 1);
+    gera();
+    const QByteArray previous = bytes;
+    ASSERT_FALSE(previous.isEmpty());
+
+    periodo(2024, 2);
+    preencheEmpresa();
+    std::atomic<bool> cancelar = false;
+    sped.Cancelamento = &cancelar;
+    sped.setLinhasBuffer(1);   // a chunk a line: the request is seen while the file is being written
+    sped.EventsBloco_C.hooks[RegId::rC001].on = [&cancelar](QString &) { cancelar = true; };
+    EXPECT_THROW(sped.SaveFileTXT(), EGeracaoCancelada);
+    EXPECT_EQ(efdtest::readBytes(filePath()), previous);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{u"efd.txt"_qs});
+}
+
 TEST_F(EfdLivranoTest, LineHooksChangeLinesAndExtraLinesAreCounted)
 {
     periodo(2024, 1);

@@ -28,6 +28,15 @@ QStringList LeEmpresas(TTIDatabase &db)
     return empresas;
 }
 
+bool ExisteEmpresa(TTIDatabase &db, const QString &empPat)
+{
+    TTIQuery q(&db);
+    q.SQL << QStringLiteral("SELECT EMP_PAT FROM EMPRESA") << QStringLiteral("WHERE EMP_PAT = ") + ParametroTexto(db, QStringLiteral("EMP_PAT"));
+    q.ParamByName(QStringLiteral("EMP_PAT")) = empPat;
+    q.Open();
+    return !q.eof();
+}
+
 ConfigEmpresa LeConfigEmpresa(TTIDatabase &db, const QString &empPat)
 {
     TTIQuery q(&db);

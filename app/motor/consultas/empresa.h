@@ -23,6 +23,9 @@ QString LeUsuarioTI(TTIDatabase &db);
 // "EMP_PAT - EMP_NOME" of every company, in EMP_PAT order.
 QStringList LeEmpresas(TTIDatabase &db);
 
+// Whether EMPRESA has the company `empPat` (read without any of the company's own tables).
+bool ExisteEmpresa(TTIDatabase &db, const QString &empPat);
+
 // The SPED_CONFIG row of the company `empPat`; empty values when it has none.
 ConfigEmpresa LeConfigEmpresa(TTIDatabase &db, const QString &empPat);
 

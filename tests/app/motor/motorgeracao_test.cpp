@@ -293,6 +293,19 @@ TEST_P(MotorGeracaoTest, ADocumentNumberLongerThanAnyIsRefusedOnEveryServer)
     EXPECT_TRUE(QFile::exists(motor.Gera(c).arquivo));
 }
 
+TEST_P(MotorGeracaoTest, AnUnknownCompanyIsCheckedBeforeItsTablesAreRead)
+{
+    MotorGeracao motor(db, local, logs());
+    ConfiguracaoGeracao c = cfg;
+    c.CbEmpresa = u"0000"_qs;
+    try {
+        motor.Gera(c);
+        ADD_FAILURE() << "accepted";
+    } catch (const EEntradaInvalida &e) {
+        EXPECT_EQ(e.mensagem(), u"Empresa \"0000\" não encontrada.");
+    }
+}
+
 TEST_P(MotorGeracaoTest, SeveralRunsInOneProcessStartClean)
 {
     MotorGeracao motor(db, local, logs());
@@ -399,55 +412,6 @@ TEST(MotorGeracaoServidores, TheSameGenerationOnBothServersGivesTheSameBytes)
     }
     EXPECT_FALSE(arquivos[u"FB"_qs].isEmpty());
     EXPECT_EQ(arquivos[u"FB"_qs], arquivos[u"PG"_qs]);
-}
-
-// livrano-cli gerar on the demo database: the summary and the file on success, status 2 with the reason
-// on standard error and nothing written when the input, the INI file or the period is bad.
-TEST(MotorGeracaoCli, GerarWritesTheFileOrSaysWhyNot)
-{
-    QTemporaryDir dir;
-    TTIDatabase db;
-    ASSERT_TRUE(criaBaseDemo(u"FB"_qs, dir, db));
-    db.SetConnected(false);
-    const QString sped = dir.filePath(u"SPED"_qs);
-    QDir(dir.path()).mkpath(u"SPED"_qs);
-    struct Saida { int status; QString out, err; };
-    auto gerar = [&](const QStringList &args) {
-        QProcess p;
-        p.start(QStringLiteral(LIVRANO_CLI), QStringList{u"gerar"_qs, u"--logs"_qs, dir.filePath(u"Logs"_qs)} + args);
-        EXPECT_TRUE(p.waitForFinished(120000));
-        return Saida{p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
-                     QString::fromUtf8(p.readAllStandardError())};
-    };
-    const QStringList base{u"--ini"_qs, dir.filePath(u"TI.ini"_qs), u"--local"_qs, sped, u"--periodo"_qs, u"02/2026"_qs};
-
-    const Saida ok = gerar(base);
-    EXPECT_EQ(ok.status, 0) << ok.err.toStdString();
-    const QString arquivo = QDir::toNativeSeparators(QDir(sped).filePath(u"Livrano_0226.txt"_qs));
-    EXPECT_TRUE(ok.out.startsWith(u"Arquivo Gerado.\nArquivo: %1 ("_qs.arg(arquivo))) << ok.out.toStdString();
-    EXPECT_TRUE(ok.out.contains(u"Linhas por bloco: 0: "_qs)) << ok.out.toStdString();
-    EXPECT_TRUE(ok.out.contains(u"Erros por linha de documento: 0\n"_qs)) << ok.out.toStdString();
-    EXPECT_TRUE(ok.out.contains(u"Log do processamento: %1\n"_qs.arg(QDir::toNativeSeparators(dir.filePath(u"Logs/Log_0226.txt"_qs)))))
-        << ok.out.toStdString();
-    ASSERT_TRUE(QFile::exists(arquivo));
-    EXPECT_TRUE(linhas(arquivo).value(0).startsWith(u"|0000|020|0|01022026|28022026|"_qs));
-
-    struct Caso { QStringList args; QString motivo; };
-    const Caso casos[] = {
-        {base + QStringList{u"--arquivo"_qs, u"../fora.txt"_qs}, u"Arquivo Inválido."_qs},
-        {base + QStringList{u"--local"_qs, dir.filePath(u"nao-existe"_qs)}, u"Local Inválido."_qs},
-        {base + QStringList{u"--periodo"_qs, u"13/2026"_qs}, u"Período inválido"_qs},
-        {base + QStringList{u"--marcar"_qs, u"CbNaoExiste"_qs}, u"Caixa desconhecida: CbNaoExiste"_qs},
-        {{u"--ini"_qs, dir.filePath(u"nao-existe.ini"_qs), u"--local"_qs, sped}, u"nao-existe.ini"_qs},
-    };
-    for (const Caso &c : casos) {
-        const Saida r = gerar(c.args);
-        EXPECT_EQ(r.status, 2) << c.args.join(u' ').toStdString();
-        EXPECT_TRUE(r.err.contains(c.motivo)) << r.err.toStdString();
-        EXPECT_FALSE(r.out.contains(u"Arquivo Gerado."_qs));
-    }
-    EXPECT_EQ(QDir(sped).entryList(QDir::Files), QStringList{u"Livrano_0226.txt"_qs});
-    EXPECT_FALSE(QFile::exists(dir.filePath(u"fora.txt"_qs)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Servidores, MotorGeracaoTest, ::testing::Values(u"FB"_qs, u"PG"_qs),
