@@ -3,6 +3,7 @@
 #include "efdtestutil.h"
 
 #include <QDir>
+#include <QProcess>
 #include <cmath>
 
 namespace {
@@ -299,6 +300,43 @@ TEST_F(EfdLivranoTest, ACancellationWhileWritingKeepsThePreviousFileAndLeavesNoP
     EXPECT_THROW(sped.SaveFileTXT(), EGeracaoCancelada);
     EXPECT_EQ(efdtest::readBytes(filePath()), previous);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{u"efd.txt"_qs});
+}
+
+// A disk that fills up while the file is written: the message says so and names the file the user chose;
+// no partial file stays. Needs a small file system of its own (root may mount one; skipped otherwise).
+TEST_F(EfdLivranoTest, AFullDiskSaysSoAndNamesTheChosenFile)
+{
+    const QString pasta = dir.filePath(u"cheio"_qs);
+    QDir().mkpath(pasta);
+    QProcess monta;
+    monta.start(u"mount"_qs, {u"-t"_qs, u"tmpfs"_qs, u"-o"_qs, u"size=64k"_qs, u"tmpfs"_qs, pasta});
+    if (!monta.waitForFinished(20000) || monta.exitStatus() != QProcess::NormalExit || monta.exitCode() != 0)
+        GTEST_SKIP() << "a small file system cannot be mounted here (mount needs root): " << monta.readAllStandardError().toStdString();
+    struct Desmonta
+    {
+        QString pasta;
+        ~Desmonta() { QProcess::execute(u"umount"_qs, {pasta}); }
+    } desmonta{pasta};
+
+    periodo(2024, 1);
+    preencheEmpresa();
+    for (int i = 0; i < 2000; ++i) {   // well over 64 KiB of lines
+        TRegistro0150 *p = sped.Bloco_0.Registro0150New();
+        p->COD_PART = u"P%1"_qs.arg(i);
+        p->NOME = QString(40, u'N');
+        p->ENDERECO = u"Rua"_qs;
+    }
+    sped.setArquivo(QDir(pasta).filePath(u"efd.txt"_qs));
+    try {
+        sped.SaveFileTXT();
+        ADD_FAILURE() << "written";
+    } catch (const EfdError &e) {
+        EXPECT_TRUE(e.message().contains(u"\"%1\""_qs.arg(QDir(pasta).filePath(u"efd.txt"_qs)))) << e.message().toStdString();
+        EXPECT_FALSE(e.message().contains(u".tmp"_qs)) << e.message().toStdString();
+        EXPECT_FALSE(e.message().contains(u"Unknown error"_qs)) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(u"No space left on device"_qs)) << e.message().toStdString();
+    }
+    EXPECT_EQ(QDir(pasta).entryList(QDir::Files), QStringList());
 }
 
 TEST_F(EfdLivranoTest, LineHooksChangeLinesAndExtraLinesAreCounted)
