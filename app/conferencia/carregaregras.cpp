@@ -2,6 +2,7 @@
 // entity; a file that is not well formed loads nothing, a missing attribute keeps the rules before it.
 #include "carregaregras.h"
 
+#include "leiautedados.h"
 #include "listavalores.h"
 
 #include <QFile>
@@ -9,19 +10,31 @@
 
 #include <algorithm>
 #include <limits>
+#include <new>
 
 namespace {
 
-// A "registro" or "campo" without one of its required attributes.
-struct AtributoAusente
+// A rules file that is well formed but cannot be loaded (a missing attribute, registers nested too deep).
+struct RegrasInvalidas
 {
     QString mensagem;
 };
 
+// The deepest nesting of "registro" elements a rules file may have: a register inside its parent, from
+// 0000 down to the deepest level of the layout.
+int maiorAninhamento()
+{
+    int nivel = 0;
+    for (int i = 0; i < leiaute::kNumRegistros; ++i)
+        nivel = std::max<int>(nivel, leiaute::kRegistros[i].nivel);
+    return nivel + 1;
+}
+
 class LeitorRegras
 {
 public:
-    LeitorRegras(QIODevice *dispositivo, QList<RegraCampo> &regras) : m_xml(dispositivo), m_regras(regras)
+    LeitorRegras(QIODevice *dispositivo, const QString &arquivo, QList<RegraCampo> &regras)
+        : m_xml(dispositivo), m_arquivo(arquivo), m_regras(regras)
     {
         m_xml.setNamespaceProcessing(false);
     }
@@ -33,7 +46,7 @@ public:
         try {
             if (elementoRaiz())
                 documento();
-        } catch (const AtributoAusente &a) {
+        } catch (const RegrasInvalidas &a) {
             falha = a.mensagem;
             // The rest of the file is still parsed: a file that is not well formed loads nothing.
             while (!m_xml.atEnd() && !m_xml.hasError())
@@ -103,7 +116,7 @@ private:
     {
         const QXmlStreamAttributes atributos = m_xml.attributes();
         if (!atributos.hasAttribute(atributo))
-            throw AtributoAusente{QStringLiteral("Arquivo de regras, linha %1: o elemento \"%2\" não tem o atributo \"%3\"")
+            throw RegrasInvalidas{QStringLiteral("Arquivo de regras, linha %1: o elemento \"%2\" não tem o atributo \"%3\"")
                                       .arg(m_xml.lineNumber()).arg(elemento, atributo)};
         return atributos.value(atributo).toString();
     }
@@ -117,24 +130,56 @@ private:
             }
             while (proximoFilho()) {
                 if (nome(QLatin1StringView("registro")))
-                    registro();
+                    registros();
                 else
                     pulaElemento();
             }
         }
     }
 
-    void registro()
+    // A "registro" with the ones nested in it, read through a stack of their ids: the file decides how
+    // deep the elements go, so the reading must not recurse, and a nesting deeper than the layout's is
+    // refused.
+    void registros()
     {
-        const QString id = atributoObrigatorio(QLatin1StringView("registro"), QLatin1StringView("id"));
-        while (proximoFilho()) {
-            if (nome(QLatin1StringView("campo")))
-                campo(id);
-            else if (nome(QLatin1StringView("registro")))
-                registro();
-            else
+        static const int maximo = maiorAninhamento();
+        QStringList ids{atributoObrigatorio(QLatin1StringView("registro"), QLatin1StringView("id"))};
+        while (!ids.isEmpty()) {
+            if (!proximoFilho()) {
+                ids.removeLast();
+            } else if (nome(QLatin1StringView("campo"))) {
+                campo(ids.last());
+            } else if (!nome(QLatin1StringView("registro"))) {
                 pulaElemento();
+            } else if (ids.size() < maximo) {
+                ids.append(atributoObrigatorio(QLatin1StringView("registro"), QLatin1StringView("id")));
+            } else {
+                const qint64 linha = m_xml.lineNumber();
+                throw RegrasInvalidas{QStringLiteral("Arquivo de regras %1, linha %2: elementos \"registro\" aninhados em %3 níveis; "
+                                                     "o leiaute não passa de %4")
+                                          .arg(m_arquivo).arg(linha).arg(ids.size() + profundidadeRestante()).arg(maximo)};
+            }
         }
+    }
+
+    // How many more "registro" elements are nested in the one just opened, itself included; the reading
+    // stands at that element's end afterwards (or at an error).
+    int profundidadeRestante()
+    {
+        int profundidade = 1, maior = 1;
+        for (int aberto = 1; aberto > 0 && !m_xml.atEnd() && !m_xml.hasError();) {
+            const QXmlStreamReader::TokenType t = proximo();
+            if (t == QXmlStreamReader::StartElement) {
+                ++aberto;
+                if (nome(QLatin1StringView("registro")))
+                    maior = std::max(maior, ++profundidade);
+            } else if (t == QXmlStreamReader::EndElement) {
+                --aberto;
+                if (nome(QLatin1StringView("registro")))
+                    --profundidade;
+            }
+        }
+        return maior;
     }
 
     void campo(const QString &registro)
@@ -154,7 +199,7 @@ private:
         while (proximoFilho()) {
             const QXmlStreamAttributes a = m_xml.attributes();
             if (nome(QLatin1StringView("valores-validos")) && a.hasAttribute(QLatin1StringView("valores")))
-                r.DSVALIDACAO = ChavesValores(a.value(QLatin1StringView("valores")).toString());
+                r.DSVALIDACAO = ChavesValores(a.value(QLatin1StringView("valores")));
             else if (nome(QLatin1StringView("validador")) && a.value(QLatin1StringView("id")) == QLatin1StringView("REGRA_MAIOR_ZERO"))
                 r.DSVALIDACAO = QStringLiteral("REGRA_MAIOR_ZERO");
             pulaElemento();
@@ -185,6 +230,7 @@ private:
     }
 
     QXmlStreamReader m_xml;
+    QString m_arquivo;
     QList<RegraCampo> &m_regras;
 };
 
@@ -201,9 +247,16 @@ bool CarregaRegras(const QString &arquivo, TabelaErros &tabela, QString *erro)
             *erro = QStringLiteral("Não foi possível ler o arquivo de regras %1: %2").arg(arquivo, f.errorString());
         return false;
     }
-    QList<RegraCampo> regras;
-    const bool ok = LeitorRegras(&f, regras).le(erro);
-    for (const RegraCampo &r : regras)
-        tabela.append(r);
-    return ok;
+    try {
+        QList<RegraCampo> regras;
+        const bool ok = LeitorRegras(&f, arquivo, regras).le(erro);
+        for (const RegraCampo &r : regras)
+            tabela.append(r);
+        return ok;
+    } catch (const std::bad_alloc &) {
+        tabela.clear();
+        if (erro)
+            *erro = QStringLiteral("Memória insuficiente para carregar o arquivo de regras %1").arg(arquivo);
+        return false;
+    }
 }

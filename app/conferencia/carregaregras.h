@@ -11,6 +11,7 @@ inline constexpr char16_t kArquivoRegras[] = u"regras_sped.xml";
 
 // Empties `tabela` and loads the rules of `arquivo` into it. A missing file loads nothing and is no
 // failure. On a failure the result is false and *erro says why: the rules read before a missing
-// attribute stay in the table; a file that is not well-formed XML, or that declares entities or an
-// external DTD, leaves the table empty.
+// attribute, or before "registro" elements nested deeper than the layout's levels, stay in the table; a
+// file that is not well-formed XML, that declares entities or an external DTD, or that needs more memory
+// than there is, leaves the table empty.
 bool CarregaRegras(const QString &arquivo, TabelaErros &tabela, QString *erro = nullptr);

@@ -25,11 +25,11 @@ QStringView antesDoIgual(QStringView entrada)
     return igual < 0 ? entrada : entrada.left(igual);
 }
 
-// The entry between double quotes that starts at `i`; `i` ends behind the closing quote, or at the
-// end of the text when there is none.
-QString entreAspas(QStringView s, qsizetype &i)
+// The entry between double quotes that starts at `i` (into `entrada`); `i` ends behind the closing
+// quote, or at the end of the text when there is none.
+void entreAspas(QStringView s, qsizetype &i, QString &entrada)
 {
-    QString entrada;
+    entrada.clear();
     ++i;
     while (i < s.size()) {
         const QChar c = s.at(i++);
@@ -42,15 +42,15 @@ QString entreAspas(QStringView s, qsizetype &i)
             break;
         }
     }
-    return entrada;
 }
 
 } // namespace
 
-QString ChavesValores(const QString &valores)
+QString ChavesValores(QStringView valores)
 {
     QStringView resto = apara(valores);
     QString chaves;
+    chaves.reserve(resto.size() + 1);   // the keys are never longer: no growth beyond the text once more
     for (qsizetype ponto = resto.indexOf(u';'); ponto >= 0; ponto = resto.indexOf(u';')) {
         chaves += antesDoIgual(resto.left(ponto));
         chaves += u';';
@@ -65,34 +65,41 @@ QString ChavesValores(const QString &valores)
     return chaves;
 }
 
-QStringList SeparaValores(QStringView s)
+QStringList SeparaValores(QStringView lista)
+{
+    QStringList entradas;
+    PercorreValores(lista, [&](QStringView e) { entradas << e.toString(); });
+    return entradas;
+}
+
+void PercorreValores(QStringView s, const std::function<void(QStringView)> &entrada)
 {
     // A NUL ends the text, as it ends the C string the list is kept in.
     const qsizetype nul = s.indexOf(QChar(0));
     if (nul >= 0)
         s = s.left(nul);
-    QStringList entradas;
+    QString aspas;
     qsizetype i = 0;
     while (i < s.size() && branco(s.at(i)))
         ++i;
     while (i < s.size()) {
         if (s.at(i) == u'"') {
-            entradas << entreAspas(s, i);
+            entreAspas(s, i, aspas);
+            entrada(aspas);
         } else {
             const qsizetype inicio = i;
             while (i < s.size() && s.at(i).unicode() > u' ' && s.at(i) != u';')
                 ++i;
-            entradas << s.mid(inicio, i - inicio).toString();
+            entrada(s.mid(inicio, i - inicio));
         }
         while (i < s.size() && branco(s.at(i)))
             ++i;
         if (i < s.size() && s.at(i) == u';') {
             if (i + 1 == s.size())
-                entradas << QString();
+                entrada(QStringView());
             ++i;
             while (i < s.size() && branco(s.at(i)))
                 ++i;
         }
     }
-    return entradas;
 }

@@ -5,9 +5,32 @@
 #include "regracampo.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QHash>
 #include <QList>
-#include <QSet>
+#include <vector>
+
+// A value list in one compact form: its distinct entries in Windows-1252, sorted, side by side in one
+// byte array, found by binary search.
+class ListaValores
+{
+public:
+    // Adds an entry; ordena() must follow the last one.
+    void acrescenta(QByteArrayView entrada);
+    void ordena();
+
+    bool isEmpty() const { return m_inicios.size() < 2; }
+    qsizetype size() const { return isEmpty() ? 0 : qsizetype(m_inicios.size()) - 1; }
+    QByteArrayView at(qsizetype i) const
+    {
+        return QByteArrayView(m_bytes.constData() + m_inicios[std::size_t(i)], m_inicios[std::size_t(i) + 1] - m_inicios[std::size_t(i)]);
+    }
+    bool contem(QByteArrayView valor) const;
+
+private:
+    QByteArray m_bytes;
+    std::vector<quint32> m_inicios;   // where each entry starts, and where the last one ends
+};
 
 class TabelaErros
 {
@@ -20,11 +43,9 @@ public:
         bool obrigatorio = false;               // IDOBRIGATORIO is "S"
         QByteArray idMaiusculo;                 // IDCAMPO upper-cased, for the exemptions
         bool maiorZero = false;                 // DSVALIDACAO is "REGRA_MAIOR_ZERO"
-        QList<QByteArray> valores;              // the list's entries ("N" fields)
-        QList<QByteArray> valoresSemCerquilha;  // the same with every "#" removed ("C" fields)
-        QSet<QByteArray> conjunto;              // the entries of the field's type, for long lists
+        ListaValores valores;                   // the list's entries; for "C" fields with every "#" removed
         bool temValores() const { return !valores.isEmpty(); }
-        bool aceita(QByteArrayView valor) const;
+        bool aceita(QByteArrayView valor) const { return valores.contem(valor); }
     };
 
     void clear();

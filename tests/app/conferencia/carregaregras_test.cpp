@@ -2,6 +2,8 @@
 // the discard rule, and the failures (missing attribute, malformed XML, DTD and entities).
 #include "validacaotestutil.h"
 
+#include "app/conferencia/leiaute.h"
+
 namespace {
 
 using valtest::grava;
@@ -222,6 +224,33 @@ TEST_F(CarregaRegrasTest, ResolvesNoDtdAndNoEntity)
     EXPECT_TRUE(carrega("<!DOCTYPE r>" + QByteArray(corpo).replace("&e;", "d&amp;e")));
     ASSERT_EQ(tabela.size(), 1);
     EXPECT_EQ(tabela.at(0).campo.NMCAMPO, u"d&e");
+}
+
+TEST_F(CarregaRegrasTest, RegistersNestDownToTheLayoutsDeepestLevelAndNoFurther)
+{
+    // From 0000 down to the deepest level of the layout: a chain of that many elements loads.
+    int nivel = 0;
+    for (int i = 0; i < Leiaute::instancia().numRegistros(); ++i)
+        nivel = std::max<int>(nivel, Leiaute::instancia().registro(i).dados->nivel);
+    const int admitido = nivel + 1;
+    for (const int profundidade : {admitido, admitido + 1, 150000}) {
+        QByteArray xml = "<r><bloco>";
+        for (int i = 0; i < profundidade; ++i)
+            xml += "<registro id=\"R\">";
+        xml += campo("A");
+        for (int i = 0; i < profundidade; ++i)
+            xml += "</registro>";
+        xml += "</bloco><bloco><registro id=\"S\">" + campo("B") + "</registro></bloco></r>";
+        if (profundidade == admitido) {
+            ASSERT_TRUE(carrega(xml)) << erro.toStdString();
+            EXPECT_EQ(ids(), (QStringList{QStringLiteral("R/A"), QStringLiteral("S/B")}));
+            continue;
+        }
+        EXPECT_FALSE(carrega(xml)) << profundidade;
+        EXPECT_EQ(erro, QStringLiteral("Arquivo de regras %1, linha 1: elementos \"registro\" aninhados em %2 níveis; o leiaute não passa de %3")
+                            .arg(arquivo()).arg(profundidade).arg(admitido));
+        EXPECT_TRUE(tabela.isEmpty());
+    }
 }
 
 TEST_F(CarregaRegrasTest, ALoadEmptiesTheTableFirst)
