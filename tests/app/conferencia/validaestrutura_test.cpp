@@ -262,6 +262,44 @@ TEST(ConfereCampoLeiaute, ChecksOneValueAgainstItsLayoutRow)
     }
 }
 
+// Field `n` of `registro` in the layout in force.
+const leiaute::CampoDados &campoDoLeiaute(const char *registro, int n)
+{
+    const Leiaute &l = Leiaute::instancia();
+    return *l.registro(l.indice(registro)).camposDaVersao(leiaute::kUltimaVersao).at(n - 1);
+}
+
+struct CasoCampoCorrigido
+{
+    const char *registro;
+    int campo;
+    const char *valor;
+    const char *mensagem;   // "" when sound
+};
+
+TEST(ConfereCampoLeiaute, TheLayoutHasTheGuidesDecimalsAndDates)
+{
+    const CasoCampoCorrigido casos[] = {
+        {"K200", 4, "1,123", ""},
+        {"K200", 4, "1,1234", "Número com 4 casas decimais; o leiaute admite 3"},
+        {"K280", 4, "1,1234", "Número com 4 casas decimais; o leiaute admite 3"},
+        {"K280", 5, "1,1234", "Número com 4 casas decimais; o leiaute admite 3"},
+        {"K250", 4, "1,123456", ""},   // the other quantities of block K keep six
+        {"H020", 3, "1234,56", ""},      // BC_ICMS is an amount like VL_ICMS
+        {"H020", 4, "1234,56", ""},
+        {"H020", 3, "1,234", "Número com 3 casas decimais; o leiaute admite 2"},
+    };
+    for (const CasoCampoCorrigido &c : casos)
+        EXPECT_EQ(ConfereCampoLeiaute(campoDoLeiaute(c.registro, c.campo), c.valor), QString::fromUtf8(c.mensagem))
+            << c.registro << " " << c.campo << " " << c.valor;
+    const QList<QPair<const char *, int>> datas = {{"C116", 6}, {"C800", 5}, {"C860", 4}, {"K100", 2}, {"K100", 3}, {"K200", 2},
+                                                  {"K220", 2}, {"K230", 3}, {"K235", 2}, {"K250", 2}, {"K255", 2}, {"K300", 2}};
+    for (const auto &[registro, n] : datas) {
+        const leiaute::CampoDados &c = campoDoLeiaute(registro, n);
+        EXPECT_TRUE(c.data && c.exato && c.tamanho == 8) << registro << " " << c.nome;
+    }
+}
+
 TEST_F(ValidaEstruturaTest, AFailureEndsTheCheckWithAFindingThatSaysSo)
 {
     QDir(pasta.path()).mkdir(QStringLiteral("pasta.txt"));
