@@ -1,9 +1,10 @@
-// The rules check: per-type checks of filled values, the mandatory check with the exemptions of void
-// documents, and the line-by-line selection of a register's rules.
+// The rules check: per-type checks of filled values, the mandatory check with the guide's exceptions
+// (one table), and the line-by-line selection of a register's rules.
 #include "validaregras.h"
 
 #include "efd/base/cp1252.h"
 #include "falhaconferencia.h"
+#include "leiaute.h"
 #include "leitorlinhas.h"
 #include "numeroefd.h"
 
@@ -13,15 +14,68 @@
 
 namespace {
 
-bool documentoAnulado(QByteArrayView codSit)
+bool umDe(QByteArrayView valor, std::initializer_list<const char *> valores)
 {
-    return codSit == "02" || codSit == "03" || codSit == "04" || codSit == "05";
+    for (const char *v : valores)
+        if (valor == v)
+            return true;
+    return false;
 }
 
-bool umDe(QByteArrayView nome, std::initializer_list<const char *> nomes)
+// One of the guide's exceptions to "mandatory": on the lines of `registro` where `aplica` holds, a field
+// of the register's layout is not required when it is in `campos` (Dispensa), or when it is not (SoEstes).
+struct Excecao
 {
-    for (const char *n : nomes)
-        if (nome == n)
+    enum Modo { SoEstes, Dispensa };
+
+    const char *registro;
+    bool (*aplica)(const LinhaEfd &linha);
+    Modo modo;
+    const char *campos[10];
+};
+
+const Excecao kExcecoes[] = {
+    // A cancelled, denied or void-numbered document carries its identification and its key only; a
+    // void-numbered one (05) not even its key.
+    {"C100", [](const LinhaEfd &l) { return umDe(l.campo(6), {"02", "03", "04"}); }, Excecao::SoEstes,
+     {"REG", "IND_OPER", "IND_EMIT", "COD_MOD", "COD_SIT", "SER", "NUM_DOC", "CHV_NFE"}},
+    {"C100", [](const LinhaEfd &l) { return l.campo(6) == "05"; }, Excecao::SoEstes,
+     {"REG", "IND_OPER", "IND_EMIT", "COD_MOD", "COD_SIT", "SER", "NUM_DOC"}},
+    // An NFC-e has no participant and leaves these amounts empty.
+    {"C100", [](const LinhaEfd &l) { return l.campo(5) == "65"; }, Excecao::Dispensa,
+     {"COD_PART", "VL_BC_ICMS_ST", "VL_ICMS_ST", "VL_IPI", "VL_PIS", "VL_COFINS", "VL_PIS_ST", "VL_COFINS_ST"}},
+    // A cancelled coupon.
+    {"C460", [](const LinhaEfd &l) { return l.campo(3) == "02"; }, Excecao::SoEstes, {"REG", "COD_MOD", "COD_SIT", "NUM_DOC"}},
+    // Only an outgoing electricity bill is checked for mandatory fields, never for its voltage group;
+    // a void one for its identification and date.
+    {"C500", [](const LinhaEfd &l) { return l.campo(2) != "1" || l.campo(5) != "06"; }, Excecao::SoEstes, {}},
+    {"C500", [](const LinhaEfd &) { return true; }, Excecao::Dispensa, {"COD_GRUPO_TENSAO"}},
+    {"C500", [](const LinhaEfd &l) { return umDe(l.campo(6), {"02", "03", "04", "05"}); }, Excecao::SoEstes,
+     {"REG", "IND_OPER", "IND_EMIT", "COD_MOD", "COD_SIT", "SER", "NUM_DOC", "DT_DOC"}},
+    // A cancelled, denied or void-numbered transport document, as C100.
+    {"D100", [](const LinhaEfd &l) { return umDe(l.campo(6), {"02", "03", "04"}); }, Excecao::SoEstes,
+     {"REG", "IND_OPER", "IND_EMIT", "COD_MOD", "COD_SIT", "SER", "SUB", "NUM_DOC", "CHV_CTE"}},
+    {"D100", [](const LinhaEfd &l) { return l.campo(6) == "05"; }, Excecao::SoEstes,
+     {"REG", "IND_OPER", "IND_EMIT", "COD_MOD", "COD_SIT", "SER", "SUB", "NUM_DOC"}},
+};
+
+bool listado(const Excecao &e, QByteArrayView nome)
+{
+    for (const char *c : e.campos)
+        if (c && nome == c)
+            return true;
+    return false;
+}
+
+// Whether the layout gives register `registro` a field called `nome` (upper-cased) in some version.
+bool campoDoLeiaute(QByteArrayView registro, QByteArrayView nome)
+{
+    const int i = Leiaute::instancia().indice(registro);
+    if (i < 0)
+        return false;
+    const leiaute::RegistroDados &r = *Leiaute::instancia().registro(i).dados;
+    for (int c = r.primeiroCampo; c < r.primeiroCampo + r.numCampos; ++c)
+        if (QByteArrayView(leiaute::kCampos[c].nome).compare(nome, Qt::CaseInsensitive) == 0)
             return true;
     return false;
 }
@@ -74,15 +128,13 @@ bool ExigeObrigatorio(const TabelaErros::Regra &regra, const LinhaEfd &linha)
 {
     const QString &registro = regra.campo.NRREGISTRO;
     const QByteArrayView id = regra.idMaiusculo;
-    if (registro == u"C100")
-        return !(documentoAnulado(linha.campo(6)) && umDe(id, {"COD_PART", "DT_DOC", "VL_DOC", "IND_PGTO", "IND_FRT"}));
-    if (registro == u"C500") {
-        if (linha.campo(2) != "1" || linha.campo(5) != "06" || id == "COD_GRUPO_TENSAO")
+    for (const Excecao &e : kExcecoes) {
+        if (registro != QLatin1StringView(e.registro) || !e.aplica(linha))
+            continue;
+        const bool dispensado = e.modo == Excecao::Dispensa ? listado(e, id) : !listado(e, id) && campoDoLeiaute(e.registro, id);
+        if (dispensado)
             return false;
-        return !documentoAnulado(linha.campo(6)) || umDe(id, {"IND_OPER", "IND_EMIT", "COD_MOD", "COD_SIT", "SER", "NUM_DOC"});
     }
-    if (registro == u"C460")
-        return linha.campo(3) != "02" || umDe(id, {"REG", "COD_MOD", "COD_SIT", "NUM_DOC"});
     return true;
 }
 

@@ -1,5 +1,6 @@
 // The rules check: every line of the written file against the rules of its register (length, sign,
-// value list, above zero, mandatory), with the exemptions of void documents in C100, C500 and C460.
+// value list, above zero, mandatory), with the guide's exceptions to "mandatory" in C100, C460, C500 and
+// D100.
 #pragma once
 
 #include "linhaefd.h"
@@ -19,14 +20,19 @@ struct ResultadoConferencia
     QString falha;            // why it ended early
 };
 
-// Whether an empty mandatory field of `regra` is reported on `linha`:
-// - C100: not for COD_PART, DT_DOC, VL_DOC, IND_PGTO and IND_FRT of a void document (COD_SIT, field 6,
-//   "02" to "05");
-// - C500: only on an outgoing (field 2 "1") electricity bill (field 5 "06"), never for
-//   COD_GRUPO_TENSAO, and on a void bill (field 6 "02" to "05") only for its identification fields
-//   (IND_OPER, IND_EMIT, COD_MOD, COD_SIT, SER, NUM_DOC);
-// - C460: on a cancelled coupon (field 3 "02") only for COD_MOD, COD_SIT and NUM_DOC;
-// - every other register: always.
+// Whether an empty mandatory field of `regra` is reported on `linha`. The guide's exceptions, kept in one
+// table, take a field of the register's layout off the mandatory ones:
+// - C100: a cancelled, denied or void-numbered document (COD_SIT, field 6, "02" to "04") keeps only REG,
+//   IND_OPER, IND_EMIT, COD_MOD, COD_SIT, SER, NUM_DOC and CHV_NFE; "05" the same without CHV_NFE; an
+//   NFC-e (COD_MOD, field 5, "65") has no COD_PART, VL_BC_ICMS_ST, VL_ICMS_ST, VL_IPI, VL_PIS, VL_COFINS,
+//   VL_PIS_ST and VL_COFINS_ST;
+// - C460: a cancelled coupon (field 3 "02") keeps only REG, COD_MOD, COD_SIT and NUM_DOC;
+// - C500: only an outgoing (field 2 "1") electricity bill (field 5 "06") has mandatory fields, never
+//   COD_GRUPO_TENSAO; a void bill (field 6 "02" to "05") keeps only REG, IND_OPER, IND_EMIT, COD_MOD,
+//   COD_SIT, SER, NUM_DOC and DT_DOC;
+// - D100: a cancelled, denied or void-numbered document (field 6 "02" to "04") keeps only REG, IND_OPER,
+//   IND_EMIT, COD_MOD, COD_SIT, SER, SUB, NUM_DOC and CHV_CTE; "05" the same without CHV_CTE;
+// - every other register, and a field name the layout does not give the register: always.
 // Field names are compared upper-cased.
 bool ExigeObrigatorio(const TabelaErros::Regra &regra, const LinhaEfd &linha);
 

@@ -3,6 +3,7 @@
 #include "validacaotestutil.h"
 
 #include "app/conferencia/leiaute.h"
+#include "app/conferencia/validaregras.h"
 
 #include <QXmlStreamReader>
 
@@ -159,6 +160,34 @@ TEST_F(RegrasSpedTest, AcceptsEveryCodeTheWriterWrites)
         for (const char *codigo : t.codigos)
             EXPECT_TRUE(r->aceita(codigo)) << t.registro << " " << t.campo << " " << codigo;
         EXPECT_FALSE(r->aceita("X")) << t.registro << " " << t.campo;
+    }
+}
+
+TEST_F(RegrasSpedTest, LinesTheGuideAllowsPassTheRules)
+{
+    const struct
+    {
+        const char *linha;
+        QStringList achados;
+    } casos[] = {
+        // an NFC-e: no participant, no ST, IPI, PIS or COFINS amounts
+        {"|C100|1|0||65|00|001|123|35200211222333000181650010000001231000001234|03022020||100,00|0|0,00|0,00|100,00|9|0,00|0,00|0,00|100,00|18,00||||||||", {}},
+        // the same written as an NF-e still needs its participant
+        {"|C100|1|0||55|00|001|123|35200211222333000181550010000001231000001234|03022020|03022020|100,00|0|0,00|0,00|100,00|9|0,00|0,00|0,00|100,00|18,00||||||||",
+         {QStringLiteral("4|COD_PART|Campo obrigatório|")}},
+        // a cancelled NFC-e keeps its identification and key only
+        {"|C100|1|0||65|02|001|124|35200211222333000181650010000001241000001235|||||||||||||||||||||", {}},
+        // the ICMS base of an inventory item is an amount
+        {"|H020|000|1234,56|222,22|", {}},
+    };
+    const TabelaErros &t = validador.CDSTabErros();
+    for (const auto &c : casos) {
+        LinhaEfd linha;
+        linha.define(c.linha);
+        QStringList a;
+        ConfereLinha(t, t.regrasDoRegistro(CampoDaLinha(c.linha, 1)), linha, 1,
+                     [&](const Ocorrencia &o) { a << QStringLiteral("%1|%2|%3|%4").arg(o.nrCampo).arg(o.idCampo, o.mensagem, o.conteudo); });
+        EXPECT_EQ(a, c.achados) << c.linha;
     }
 }
 

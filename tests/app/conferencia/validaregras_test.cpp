@@ -142,29 +142,38 @@ struct CasoIsencao
     bool reportado;
 };
 
-TEST(ExigeObrigatorio, ExemptsTheFieldsThatVoidDocumentsLeaveEmpty)
+TEST(ExigeObrigatorio, ExemptsTheFieldsTheGuideLeavesEmpty)
 {
     const CasoIsencao casos[] = {
-        // C100: a void document (COD_SIT, field 6, "02" to "05") leaves its participant, date, amount and indicators empty
+        // C100: a void document (COD_SIT, field 6, "02" to "05") keeps its identification and key only
         {"C100", "COD_PART", "|C100|0|1||55|02|1|123|", false},
         {"C100", "cod_part", "|C100|0|1||55|02|1|123|", false},
         {"C100", "DT_DOC", "|C100|0|1||55|03|1|123|", false},
         {"C100", "VL_DOC", "|C100|0|1||55|04|1|123|", false},
         {"C100", "IND_PGTO", "|C100|0|1||55|05|1|123|", false},
         {"C100", "IND_FRT", "|C100|0|1||55|02|1|123|", false},
-        {"C100", "VL_MERC", "|C100|0|1||55|02|1|123|", true},
+        {"C100", "VL_MERC", "|C100|0|1||55|02|1|123|", false},
         {"C100", "NUM_DOC", "|C100|0|1||55|02|1||", true},
+        {"C100", "CHV_NFE", "|C100|0|1||55|02|1|123|", true},
+        {"C100", "CHV_NFE", "|C100|0|1||55|05|1|123|", false},   // a void-numbered one has no key
         {"C100", "PART", "|C100|0|1||55|02|1|123|", true},   // whole names, not parts of them
         {"C100", "COD_PART", "|C100|0|1||55|00|1|123|", true},
         {"C100", "COD_PART", "|C100|0|1||55|06|1|123|", true},
         {"C100", "COD_PART", "|C100|0|1||55| 02|1|123|", true},
-        // C500: only an outgoing electricity bill, never COD_GRUPO_TENSAO; a void bill only its identification
+        // C100: an NFC-e (COD_MOD, field 5, "65") has no participant and no ST, IPI, PIS or COFINS amounts
+        {"C100", "COD_PART", "|C100|1|0||65|00|001|123|", false},
+        {"C100", "VL_ICMS_ST", "|C100|1|0||65|00|001|123|", false},
+        {"C100", "VL_COFINS_ST", "|C100|1|0||65|00|001|123|", false},
+        {"C100", "VL_DOC", "|C100|1|0||65|00|001|123|", true},
+        {"C100", "COD_PART", "|C100|1|0||55|00|001|123|", true},
+        // C500: only an outgoing electricity bill, never COD_GRUPO_TENSAO; a void bill only its identification and date
         {"C500", "COD_PART", "|C500|0|1||06|00|", false},
         {"C500", "COD_PART", "|C500|1|0||28|00|", false},
         {"C500", "COD_PART", "|C500|1|0||06|00|", true},
         {"C500", "COD_GRUPO_TENSAO", "|C500|1|0||06|00|", false},
         {"C500", "COD_PART", "|C500|1|0||06|02|", false},
-        {"C500", "DT_DOC", "|C500|1|0||06|03|", false},
+        {"C500", "DT_DOC", "|C500|1|0||06|03|", true},
+        {"C500", "VL_DOC", "|C500|1|0||06|03|", false},
         {"C500", "NUM_DOC", "|C500|1|0||06|02|", true},
         {"C500", "SER", "|C500|1|0||06|02|", true},
         // C460: a cancelled coupon keeps only its model, situation and number
@@ -173,9 +182,15 @@ TEST(ExigeObrigatorio, ExemptsTheFieldsThatVoidDocumentsLeaveEmpty)
         {"C460", "NUM_DOC", "|C460|2D|02|||||", true},
         {"C460", "VL_DOC", "|C460|2D|00|123||||", true},
         {"C460", "VL_DOC", "|C460|2D|03|123||||", true},
+        // D100: a void transport document, as C100 (with SUB, and CHV_CTE for its key)
+        {"D100", "COD_PART", "|D100|0|1||57|02|", false},
+        {"D100", "VL_DOC", "|D100|0|1||57|04|", false},
+        {"D100", "SUB", "|D100|0|1||57|02|", true},
+        {"D100", "CHV_CTE", "|D100|0|1||57|03|", true},
+        {"D100", "CHV_CTE", "|D100|0|1||57|05|", false},
+        {"D100", "COD_PART", "|D100|0|1||57|00|", true},
         // every other register
         {"C170", "COD_PART", "|C170|1|||||||02|", true},
-        {"D100", "COD_PART", "|D100|0|1||57|02|", true},
     };
     for (const CasoIsencao &c : casos) {
         TabelaErros tabela;
