@@ -51,7 +51,7 @@ int cliVerificar(const QStringList &args)
                                     QStringLiteral("Arquivo de regras (padrão: regras_sped.xml da pasta SPED ou do programa)."),
                                     QStringLiteral("arquivo"));
     const QCommandLineOption erros(QStringLiteral("erros"),
-                                   QStringLiteral("Arquivo de erros ao qual acrescentar os blocos das ocorrências."),
+                                   QStringLiteral("Arquivo de erros ao qual acrescentar os blocos das ocorrências (outro que não o conferido)."),
                                    QStringLiteral("arquivo"));
     parser.addOptions({regras, erros});
     parser.process(args);
@@ -64,6 +64,17 @@ int cliVerificar(const QStringList &args)
     if (!info.isFile() || !info.isReadable()) {
         std::fprintf(stderr, "O arquivo %s não pode ser lido.\n", qPrintable(QDir::toNativeSeparators(arquivo)));
         return 2;
+    }
+
+    // The report is appended to the error file: never to the file being checked, whatever path names it.
+    const QString arqErros = parser.value(erros);
+    if (!arqErros.isEmpty()) {
+        const QString canonico = QFileInfo(arqErros).canonicalFilePath();
+        if (!canonico.isEmpty() && canonico == info.canonicalFilePath()) {
+            std::fprintf(stderr, "O arquivo de erros %s é o próprio arquivo conferido; nada foi gravado.\n",
+                         qPrintable(QDir::toNativeSeparators(arqErros)));
+            return 2;
+        }
     }
 
     ValidadorSped validador;
@@ -81,9 +92,12 @@ int cliVerificar(const QStringList &args)
         std::fprintf(stderr, "Aviso: nenhuma regra carregada de %s; só o leiaute foi conferido.\n",
                      qPrintable(QDir::toNativeSeparators(arqRegras)));
 
-    const ValidadorSped::Resultado r = validador.ValidaArquivo(arquivo, parser.value(erros), imprime);
+    const ValidadorSped::Resultado r = validador.ValidaArquivo(arquivo, arqErros, imprime);
     if (!r.erroArqLog.isEmpty())
         std::fprintf(stderr, "%s\n", r.erroArqLog.toUtf8().constData());
+    if (r.assinatura > 0)
+        std::printf("Arquivo assinado: os %lld bytes depois do registro 9999 (a assinatura digital) não foram conferidos.\n",
+                    static_cast<long long>(r.assinatura));
     if (r.ocorrencias() == 0)
         std::printf("Nenhuma ocorrência em %lld linhas.\n", static_cast<long long>(r.linhas));
     else

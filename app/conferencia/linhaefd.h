@@ -26,10 +26,20 @@ public:
     }
     // Number of "|" in the line.
     int delimitadores() const { return int(m_delimitadores.size()); }
+    // The field that holds byte `posicao`: the number of "|" before it (0 before the first).
+    int campoNaPosicao(qsizetype posicao) const;
+    // Whether the line holds a byte above 0x7F, one from 0x80 to 0x9F (where Windows-1252 has its few
+    // characters of no accented letter, and its undefined bytes), or one below 0x20 (a control character).
+    bool temByteAlto() const { return m_byteAlto; }
+    bool temByte80a9F() const { return m_byte80a9F; }
+    bool temControle() const { return m_controle; }
 
 private:
     QByteArrayView m_linha;
     std::vector<qsizetype> m_delimitadores;   // positions of the "|"
+    bool m_byteAlto = false;
+    bool m_byte80a9F = false;
+    bool m_controle = false;
 };
 
 // A register code as one number, for quick comparisons: texts of up to seven bytes map one to one

@@ -41,11 +41,14 @@ ValidadorSped::Resultado ValidadorSped::ValidaArquivo(const QString &arquivoEfd,
     // One reading serves both checks. The structural findings wait until the rules findings are
     // written; when they grow too many, they are dropped and the structure is checked again afterwards.
     std::vector<Ocorrencia> adiadas;
+    qint64 bytesAdiados = 0;
     bool excesso = false;
     const AoAchar adia = [&](const Ocorrencia &o) {
         if (excesso)
             return;
-        if (adiadas.size() >= kMaxAdiadas) {
+        bytesAdiados += qint64(sizeof(Ocorrencia))
+                        + 2 * (o.registro.size() + o.textoLinha.size() + o.idCampo.size() + o.mensagem.size() + o.conteudo.size());
+        if (adiadas.size() >= kMaxAdiadas || bytesAdiados > kMaxBytesAdiados) {
             excesso = true;
             std::vector<Ocorrencia>().swap(adiadas);
             return;
@@ -63,9 +66,10 @@ ValidadorSped::Resultado ValidadorSped::ValidaArquivo(const QString &arquivoEfd,
         QByteArrayView texto, ultima;
         while (leitor.proxima(texto)) {
             linha.define(texto);
-            if (comRegras)
+            // A line longer than any sound line is only reported by the structural check.
+            if (comRegras && !leitor.leitura().cortada(texto))
                 regras.linha(linha, leitor.numero());
-            estrutura.linha(linha, leitor.numero());
+            estrutura.linha(linha, leitor.leitura());
             ultima = texto;
         }
         estrutura.fim(ultima);
@@ -77,6 +81,7 @@ ValidadorSped::Resultado ValidadorSped::ValidaArquivo(const QString &arquivoEfd,
         falha = QString::fromUtf8(e.what());
     }
     r.linhas = leitor.numero();
+    r.assinatura = leitor.bytesDepoisDoFim();
     r.concluida = falha.isEmpty();
     if (!r.concluida && comRegras)
         grava(FalhaDaConferencia(Ocorrencia::Regras, leitor.numero(), falha));

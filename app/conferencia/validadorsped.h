@@ -19,6 +19,8 @@ public:
         qint64 ocorrenciasEstrutura = 0;
         bool concluida = true;            // false: a failure ended a check early (it is among the findings)
         QString erroArqLog;               // why the error file could not be written; empty when it could
+        qint64 assinatura = 0;            // bytes after the closing 9999 line (the digital signature), left
+                                          // out of the checks; 0 when nothing follows it
 
         qint64 ocorrencias() const { return ocorrenciasRegras + ocorrenciasEstrutura; }
     };
@@ -31,7 +33,8 @@ public:
     bool CarregaRegrasDoArquivo(const QString &arquivo, QString *erro = nullptr);
 
     // Checks the written file `arquivoEfd` against the rules (skipped when none are loaded) and against
-    // the layout of its version, in one reading. Every finding is appended to `arqLog` (FArqLog; nothing
+    // the layout of its version, in one reading (what follows the closing 9999 line, the digital signature,
+    // is left out and only measured). Every finding is appended to `arqLog` (FArqLog; nothing
     // is written when it is empty) and passed to `aoAchar` when given, the rules findings first. A
     // failure ends the checks with a finding that says so. The file is never changed; the call only
     // reads the loaded rules, so several threads may check files with one validator.
@@ -39,9 +42,10 @@ public:
 
     const TabelaErros &CDSTabErros() const { return m_tabErros; }
 
-    // Structural findings kept in memory while the rules findings are written; beyond this many the
-    // structure is checked in a second reading of the file.
+    // Structural findings kept in memory while the rules findings are written; beyond this many, or
+    // beyond this many bytes of their texts, the structure is checked in a second reading of the file.
     static constexpr std::size_t kMaxAdiadas = 20000;
+    static constexpr qint64 kMaxBytesAdiados = 8 << 20;
 
 private:
     TabelaErros m_tabErros;

@@ -9,11 +9,16 @@
 
 #include <QDate>
 #include <QFileInfo>
+#include <QtAlgorithms>
 #include <algorithm>
 #include <array>
 #include <cstring>
 #include <new>
 #include <vector>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -24,6 +29,38 @@ const QString kFormato = QStringLiteral("Linha fora do formato: deve começar e 
 QString versaoTexto(int v)
 {
     return QStringLiteral("%1").arg(v, 3, 10, QLatin1Char('0'));
+}
+
+// The first byte that Windows-1252 leaves without a character (0x81, 0x8D, 0x8F, 0x90, 0x9D); -1 without
+// any. Sixteen bytes at a time, looked at one by one only where a byte from 0x80 to 0x9F is (a dash or a
+// quote of a text, at most a few per line).
+qsizetype semCaractere(QByteArrayView texto)
+{
+    const auto indefinido = [](char c) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        return u == 0x81 || u == 0x8D || u == 0x8F || u == 0x90 || u == 0x9D;
+    };
+    qsizetype i = 0;
+#ifdef __SSE2__
+    const __m128i acimaDe9F = _mm_set1_epi8(char(0xA0));   // as signed bytes, 0x80 to 0x9F lie below it
+    for (; i + 16 <= texto.size(); i += 16) {
+        const __m128i bloco = _mm_loadu_si128(reinterpret_cast<const __m128i *>(texto.data() + i));
+        unsigned mascara = unsigned(_mm_movemask_epi8(_mm_cmplt_epi8(bloco, acimaDe9F)));
+        for (; mascara; mascara &= mascara - 1)
+            if (const qsizetype p = i + qCountTrailingZeroBits(mascara); indefinido(texto[p]))
+                return p;
+    }
+#endif
+    for (; i < texto.size(); ++i)
+        if (indefinido(texto[i]))
+            return i;
+    return -1;
+}
+
+// A byte as two upper-case hexadecimal digits.
+QString hexa(char c)
+{
+    return QStringLiteral("%1").arg(static_cast<unsigned char>(c), 2, 16, QLatin1Char('0')).toUpper();
 }
 
 // A non-negative integer written with digits only; -1 otherwise.
@@ -70,7 +107,8 @@ inline bool campoSimplesCorreto(const CampoDados &c, QByteArrayView v)
 } // namespace
 
 ConferenciaEstrutura::ConferenciaEstrutura(const AoAchar &aoAchar)
-    : m_leiaute(Leiaute::instancia()), m_aoAchar(aoAchar), m_porRegistro(std::size_t(m_leiaute.numRegistros()), 0)
+    : m_leiaute(Leiaute::instancia()), m_aoAchar(aoAchar), m_porRegistro(std::size_t(m_leiaute.numRegistros()), 0),
+      m_totais9900(std::size_t(m_leiaute.numRegistros()))
 {
     m_pilha.push_back({-1, -1});
     m_porBloco.fill(0);
@@ -86,23 +124,23 @@ int ConferenciaEstrutura::indice(QByteArrayView codigo)
     return m_indiceAnterior;
 }
 
-ConferenciaEstrutura::Guardada ConferenciaEstrutura::guarda(qint64 declarado) const
+ConferenciaEstrutura::Guardada ConferenciaEstrutura::atual() const
 {
-    return {m_numero, m_linha->texto().toByteArray(), m_codigo.toByteArray(), declarado};
+    return {m_numero, TextoDoArquivo(m_linha->texto(), m_tamanho), m_codigo.first(std::min<qsizetype>(m_codigo.size(), kMaxTextoOcorrencia)).toByteArray()};
 }
 
-void ConferenciaEstrutura::achado(qint64 numero, QByteArrayView texto, QByteArrayView codigo, int nrCampo,
-                                  const QString &idCampo, const QString &mensagem, QByteArrayView valor)
+void ConferenciaEstrutura::achado(const Guardada &onde, int nrCampo, const QString &idCampo, const QString &mensagem,
+                                  QByteArrayView valor)
 {
     Ocorrencia o;
     o.origem = Ocorrencia::Estrutura;
-    o.registro = efd::fromCp1252(codigo);
-    o.linha = numero;
-    o.textoLinha = efd::fromCp1252(texto);
+    o.registro = TextoDoArquivo(onde.codigo);
+    o.linha = onde.linha;
+    o.textoLinha = onde.texto;
     o.nrCampo = nrCampo;
     o.idCampo = idCampo;
     o.mensagem = mensagem;
-    o.conteudo = efd::fromCp1252(valor);
+    o.conteudo = TextoDoArquivo(valor);
     if (m_noFim) {
         m_finais.push_back(std::move(o));
         return;
@@ -112,59 +150,75 @@ void ConferenciaEstrutura::achado(qint64 numero, QByteArrayView texto, QByteArra
         m_aoAchar(o);
 }
 
-void ConferenciaEstrutura::linha(const LinhaEfd &linha, qint64 numero)
+void ConferenciaEstrutura::achado(int nrCampo, const QString &idCampo, const QString &mensagem, QByteArrayView valor)
 {
-    m_numero = numero;
+    achado(atual(), nrCampo, idCampo, mensagem, valor);
+}
+
+void ConferenciaEstrutura::linha(const LinhaEfd &linha, const LeituraDaLinha &leitura)
+{
+    m_numero = leitura.numero;
+    m_tamanho = leitura.tamanho;
     m_linha = &linha;
-    const QByteArrayView texto = linha.texto();
     m_codigo = linha.campo(1);
+    const QByteArrayView texto = linha.texto();
+    if (leitura.bom)
+        achado(0, QString(), QStringLiteral("O arquivo começa pela marca BOM do UTF-8: o leiaute exige Windows-1252, sem ela"), {});
+    if (leitura.fim == FimDeLinha::SoLf)
+        achado(0, QString(), QStringLiteral("Linha terminada só por LF: o leiaute exige CR LF"), {});
+    else if (leitura.fim == FimDeLinha::Nenhum)
+        achado(0, QString(), QStringLiteral("Falta CR LF no fim da última linha"), {});
+    if (leitura.cortada(texto)) {
+        // Only its start was kept: it counts for its register and block, and its fields are not checked.
+        achado(0, QString(), QStringLiteral("Linha de %1 bytes: passa do maior tamanho aceito (%2)").arg(leitura.tamanho).arg(texto.size()), {});
+        if (texto.startsWith('|') && !m_codigo.isEmpty()) {
+            ++m_porBloco[static_cast<unsigned char>(m_codigo.front())];
+            if (const int i = indice(m_codigo); i >= 0)
+                ++m_porRegistro[std::size_t(i)];
+        }
+        return;
+    }
+    conteudo();
+    bytes();
+}
+
+void ConferenciaEstrutura::conteudo()
+{
+    const QByteArrayView texto = m_linha->texto();
     if (texto.isEmpty() || texto.front() != '|') {
-        achado(numero, texto, {}, 0, QString(), kFormato, {});
+        achado(Guardada{m_numero, TextoDoArquivo(texto, m_tamanho), {}}, 0, QString(), kFormato, {});
         return;
     }
     if (!m_codigo.isEmpty())
         ++m_porBloco[static_cast<unsigned char>(m_codigo.front())];
     const int i = indice(m_codigo);
     if (i < 0) {
-        ++m_desconhecidos[m_codigo.toByteArray()];
-        if (numero == 1)
-            achado(numero, texto, m_codigo, 0, QString(), QStringLiteral("O arquivo deve começar pelo registro 0000"), {});
-        achado(numero, texto, m_codigo, 1, QStringLiteral("REG"), QStringLiteral("Registro inexistente no leiaute"), m_codigo);
+        if (m_numero == 1)
+            achado(0, QString(), QStringLiteral("O arquivo deve começar pelo registro 0000"), {});
+        achado(1, QStringLiteral("REG"), QStringLiteral("Registro inexistente no leiaute"), m_codigo);
         return;
     }
     ++m_porRegistro[std::size_t(i)];
     const Leiaute::Registro &reg = m_leiaute.registro(i);
-    if (numero == 1) {
-        if (m_codigo == "0000") {
-            const qint64 v = inteiro(m_linha->campo(2));
-            if (v > leiaute::kUltimaVersao)
-                achado(numero, texto, m_codigo, 2, QStringLiteral("COD_VER"),
-                       QStringLiteral("Versão do leiaute desconhecida; o arquivo foi conferido pela versão %1")
-                           .arg(versaoTexto(leiaute::kUltimaVersao)),
-                       m_linha->campo(2));
-            else if (v >= 0)
-                m_versao = std::max<int>(int(v), leiaute::kPrimeiraVersao);
-            const QByteArrayView dtFin = m_linha->campo(5);
-            if (dataValida(dtFin))
-                m_versaoDoPeriodo = std::clamp(int(inteiro(dtFin.sliced(4))) - 2006, leiaute::kPrimeiraVersao - 1, leiaute::kUltimaVersao);
-        } else {
-            achado(numero, texto, m_codigo, 0, QString(), QStringLiteral("O arquivo deve começar pelo registro 0000"), {});
-        }
+    if (m_numero == 1) {
+        if (m_codigo == "0000")
+            versao();
+        else
+            achado(0, QString(), QStringLiteral("O arquivo deve começar pelo registro 0000"), {});
     }
     if (!reg.naVersao(m_versao)) {
-        achado(numero, texto, m_codigo, 1, QStringLiteral("REG"),
-               QStringLiteral("Registro inexistente na versão %1 do leiaute").arg(versaoTexto(m_versao)), m_codigo);
+        achado(1, QStringLiteral("REG"), QStringLiteral("Registro inexistente na versão %1 do leiaute").arg(versaoTexto(m_versao)), m_codigo);
         return;
     }
     hierarquia(reg);
     if (texto.back() != '|') {
-        achado(numero, texto, m_codigo, 0, QString(), kFormato, {});
+        achado(0, QString(), kFormato, {});
         return;
     }
     const QList<const CampoDados *> &campos = reg.camposDaVersao(m_versao);
     const int nCampos = m_linha->delimitadores() - 1;
     if (nCampos != campos.size()) {
-        achado(numero, texto, m_codigo, 0, QString(),
+        achado(0, QString(),
                QStringLiteral("Quantidade de campos (%1) diferente da do leiaute %2 (%3)")
                    .arg(nCampos).arg(versaoTexto(m_versao)).arg(campos.size()),
                {});
@@ -176,9 +230,81 @@ void ConferenciaEstrutura::linha(const LinhaEfd &linha, qint64 numero)
             continue;
         const QString mensagem = ConfereCampoLeiaute(*campos[k - 1], valor);
         if (!mensagem.isEmpty())
-            achado(numero, texto, m_codigo, k, QString::fromLatin1(campos[k - 1]->nome), mensagem, valor);
+            achado(k, QString::fromLatin1(campos[k - 1]->nome), mensagem, valor);
     }
     totais(reg);
+}
+
+// COD_VER of the opening line: the layout version the file is checked by, which must be the one in force
+// at the period's end (DT_FIN). Before 2019 the table knows no version in force; a version below the
+// table's is checked by its first.
+void ConferenciaEstrutura::versao()
+{
+    const QByteArrayView codVer = m_linha->campo(2);
+    const qint64 v = inteiro(codVer);
+    const QByteArrayView dtFin = m_linha->campo(5);
+    const int vigente = dataValida(dtFin)
+                            ? std::clamp(int(inteiro(dtFin.sliced(4))) - 2006, leiaute::kPrimeiraVersao - 1, leiaute::kUltimaVersao)
+                            : 0;
+    if (vigente != 0)
+        m_versaoDoPeriodo = vigente;
+    if (v > leiaute::kUltimaVersao) {
+        achado(2, QStringLiteral("COD_VER"),
+               QStringLiteral("Versão do leiaute desconhecida; o arquivo foi conferido pela versão %1").arg(versaoTexto(leiaute::kUltimaVersao)),
+               codVer);
+        return;
+    }
+    if (v < 0)
+        return;
+    m_versao = std::max<int>(int(v), leiaute::kPrimeiraVersao);
+    if (vigente >= leiaute::kPrimeiraVersao && v != vigente)
+        achado(2, QStringLiteral("COD_VER"),
+               QStringLiteral("Versão do leiaute %1 diferente da vigente no fim do período (%2)").arg(versaoTexto(int(v)), versaoTexto(vigente)),
+               codVer);
+    else if (v < leiaute::kPrimeiraVersao)
+        achado(2, QStringLiteral("COD_VER"),
+               QStringLiteral("Versão do leiaute %1 anterior às da tabela; o arquivo foi conferido pela versão %2")
+                   .arg(versaoTexto(int(v)), versaoTexto(leiaute::kPrimeiraVersao)),
+               codVer);
+}
+
+// The line's bytes: control characters, bytes that Windows-1252 leaves undefined, and whether the text
+// could be UTF-8 (reported once for the file, at its end).
+void ConferenciaEstrutura::bytes()
+{
+    const QByteArrayView texto = m_linha->texto();
+    if (m_linha->temControle()) {
+        const auto p = std::find_if(texto.cbegin(), texto.cend(), [](char c) { return static_cast<unsigned char>(c) < 0x20; });
+        noCampo(p - texto.cbegin(), QStringLiteral("Caractere de controle (0x%1) no campo").arg(hexa(*p)));
+    }
+    if (!m_linha->temByteAlto())
+        return;
+    if (m_linha->temByte80a9F())
+        if (const qsizetype p = semCaractere(texto); p >= 0)
+            noCampo(p, QStringLiteral("Byte 0x%1 sem caractere em Windows-1252").arg(hexa(texto[p])));
+    if (m_utf8Possivel) {
+        if (!texto.isValidUtf8())
+            m_utf8Possivel = false;
+        else if (m_utf8.linha == 0)
+            m_utf8 = atual();
+    }
+}
+
+// A finding on the field that holds byte `posicao` of the line.
+void ConferenciaEstrutura::noCampo(qsizetype posicao, const QString &mensagem)
+{
+    const int k = m_linha->campoNaPosicao(posicao);
+    achado(k, nomeDoCampo(k), mensagem, k > 0 ? m_linha->campo(k) : QByteArrayView());
+}
+
+// The layout's name of field k of the line being checked; empty when the layout does not name it.
+QString ConferenciaEstrutura::nomeDoCampo(int k)
+{
+    const int i = indice(m_codigo);
+    if (i < 0 || k < 1 || !m_leiaute.registro(i).naVersao(m_versao))
+        return {};
+    const QList<const CampoDados *> &campos = m_leiaute.registro(i).camposDaVersao(m_versao);
+    return k <= campos.size() ? QString::fromLatin1(campos[k - 1]->nome) : QString();
 }
 
 void ConferenciaEstrutura::hierarquia(const Leiaute::Registro &reg)
@@ -193,7 +319,7 @@ void ConferenciaEstrutura::hierarquia(const Leiaute::Registro &reg)
     while (p > 0 && m_pilha[std::size_t(p)].registro != reg.pai)
         --p;
     if (p == 0) {
-        achado(m_numero, m_linha->texto(), m_codigo, 1, QStringLiteral("REG"),
+        achado(1, QStringLiteral("REG"),
                QStringLiteral("Registro fora da hierarquia: falta antes dele o registro pai %1")
                    .arg(QLatin1StringView(m_leiaute.registro(reg.pai).dados->codigo)),
                m_codigo);
@@ -214,7 +340,7 @@ void ConferenciaEstrutura::hierarquia(const Leiaute::Registro &reg)
 void ConferenciaEstrutura::ordem(Entrada &pai, const Leiaute::Registro &reg)
 {
     if (pai.ultimoFilho > reg.indice) {
-        achado(m_numero, m_linha->texto(), m_codigo, 1, QStringLiteral("REG"),
+        achado(1, QStringLiteral("REG"),
                QStringLiteral("Registro fora da ordem do leiaute: deve vir antes do registro %1")
                    .arg(QLatin1StringView(m_leiaute.registro(pai.ultimoFilho).dados->codigo)),
                m_codigo);
@@ -222,75 +348,77 @@ void ConferenciaEstrutura::ordem(Entrada &pai, const Leiaute::Registro &reg)
         const QString onde = pai.registro < 0 ? QStringLiteral("no arquivo")
                                               : QStringLiteral("sob cada registro %1")
                                                     .arg(QLatin1StringView(m_leiaute.registro(pai.registro).dados->codigo));
-        achado(m_numero, m_linha->texto(), m_codigo, 1, QStringLiteral("REG"),
-               QStringLiteral("Registro repetido: o leiaute admite um só %1").arg(onde), m_codigo);
+        achado(1, QStringLiteral("REG"), QStringLiteral("Registro repetido: o leiaute admite um só %1").arg(onde), m_codigo);
     }
     pai.ultimoFilho = std::max(pai.ultimoFilho, reg.indice);
 }
 
+// Keeps the line of a count, compared at the end: the first 9900 line of each register (a second one is
+// reported at once), the first X990 line of each block, the last 9999 line.
 void ConferenciaEstrutura::totais(const Leiaute::Registro &reg)
 {
     if (reg.total == Leiaute::Registro::Nenhum)
         return;
+    Total *t = nullptr;
+    qint64 declarado = -1;
     if (reg.total == Leiaute::Registro::Total9900) {
-        Total9900 t;
-        static_cast<Guardada &>(t) = guarda(inteiro(m_linha->campo(3)));
-        t.registro = m_linha->campo(2).toByteArray();
-        m_totais9900.push_back(std::move(t));
+        const QByteArrayView regBlc = m_linha->campo(2);
+        const int alvo = m_leiaute.indice(regBlc);
+        if (alvo < 0) {
+            achado(2, QStringLiteral("REG_BLC"), QStringLiteral("Registro %1 inexistente no leiaute").arg(TextoDoArquivo(regBlc)), regBlc);
+            return;
+        }
+        t = &m_totais9900[std::size_t(alvo)];
+        if (t->linha > 0) {
+            achado(2, QStringLiteral("REG_BLC"),
+                   QStringLiteral("Registro %1 já totalizado na linha %2").arg(efd::fromCp1252(regBlc)).arg(t->linha), regBlc);
+            return;
+        }
+        declarado = inteiro(m_linha->campo(3));
     } else if (reg.total == Leiaute::Registro::Total9999) {
-        m_9999 = guarda(inteiro(m_linha->campo(2)));
+        t = &m_9999;
+        declarado = inteiro(m_linha->campo(2));
     } else {
-        Fechamento f;
-        static_cast<Guardada &>(f) = guarda(inteiro(m_linha->campo(2)));
-        f.campo = QString::fromLatin1(reg.camposDaVersao(m_versao).at(1)->nome);
-        m_fechamentos.push_back(std::move(f));
+        t = &m_fechamentos[static_cast<unsigned char>(m_codigo.front())];
+        if (t->linha > 0)
+            return;
+        declarado = inteiro(m_linha->campo(2));
     }
-}
-
-qint64 ConferenciaEstrutura::quantos(QByteArrayView codigo) const
-{
-    const int i = m_leiaute.indice(codigo);
-    if (i >= 0)
-        return m_porRegistro[std::size_t(i)];
-    return m_desconhecidos.value(codigo.toByteArray(), 0);
+    static_cast<Guardada &>(*t) = atual();
+    t->declarado = declarado;
+    t->registro = reg.indice;
 }
 
 void ConferenciaEstrutura::fim(QByteArrayView textoUltima)
 {
     if (m_numero == 0) {
-        achado(0, {}, {}, 0, QString(), QStringLiteral("Arquivo vazio"), {});
+        achado(Guardada{}, 0, QString(), QStringLiteral("Arquivo vazio"), {});
         return;
     }
     m_noFim = true;
-    const Guardada ultima{m_numero, textoUltima.toByteArray(), CampoDaLinha(textoUltima, 1).toByteArray(), -1};
+    const QByteArrayView codigoUltima = CampoDaLinha(textoUltima, 1);
+    const Guardada ultima{m_numero, TextoDoArquivo(textoUltima, m_tamanho),
+                          codigoUltima.first(std::min<qsizetype>(codigoUltima.size(), kMaxTextoOcorrencia)).toByteArray()};
 
-    QHash<QByteArray, qint64> totalizados;
-    for (const Total9900 &t : m_totais9900) {
-        const auto ja = totalizados.constFind(t.registro);
-        if (ja != totalizados.constEnd()) {
-            achado(t, 2, QStringLiteral("REG_BLC"),
-                   QStringLiteral("Registro %1 já totalizado na linha %2").arg(efd::fromCp1252(t.registro)).arg(*ja), t.registro);
-            continue;
-        }
-        totalizados.insert(t.registro, t.linha);
-        const qint64 atual = quantos(t.registro);
-        if (t.declarado >= 0 && t.declarado != atual)
+    for (int i = 0; i < m_leiaute.numRegistros(); ++i) {
+        const Total &t = m_totais9900[std::size_t(i)];
+        const qint64 atual = m_porRegistro[std::size_t(i)];
+        if (t.linha > 0 && t.declarado >= 0 && t.declarado != atual)
             achado(t, 3, QStringLiteral("QTD_REG_BLC"),
                    QStringLiteral("Quantidade de registros %1 informada (%2) difere da do arquivo (%3)")
-                       .arg(efd::fromCp1252(t.registro)).arg(t.declarado).arg(atual),
+                       .arg(QLatin1StringView(m_leiaute.registro(i).dados->codigo)).arg(t.declarado).arg(atual),
                    QByteArray::number(t.declarado));
     }
-    const Guardada *linha9990 = nullptr;
-    for (const Fechamento &f : m_fechamentos) {
+    for (const Total &f : m_fechamentos) {
+        if (f.linha == 0)
+            continue;
         // A block's lines are those whose code starts with the block's letter, wherever they stand.
         const qint64 atual = m_porBloco[static_cast<unsigned char>(f.codigo.front())];
         if (f.declarado >= 0 && f.declarado != atual)
-            achado(f, 2, f.campo,
+            achado(f, 2, QString::fromLatin1(m_leiaute.registro(f.registro).camposDaVersao(m_versao).at(1)->nome),
                    QStringLiteral("Quantidade de linhas do bloco %1 informada (%2) difere da do arquivo (%3)")
                        .arg(QChar::fromLatin1(f.codigo.front())).arg(f.declarado).arg(atual),
                    QByteArray::number(f.declarado));
-        if (f.codigo == "9990")
-            linha9990 = &f;
     }
     if (m_9999.linha > 0 && m_9999.declarado >= 0 && m_9999.declarado != m_numero)
         achado(m_9999, 2, QStringLiteral("QTD_LIN"),
@@ -298,14 +426,14 @@ void ConferenciaEstrutura::fim(QByteArrayView textoUltima)
                    .arg(m_9999.declarado).arg(m_numero),
                QByteArray::number(m_9999.declarado));
 
-    const Guardada &onde9900 = linha9990 ? *linha9990 : ultima;
+    const Total &linha9990 = m_fechamentos[static_cast<unsigned char>('9')];
+    const Guardada &onde9900 = linha9990.linha > 0 && linha9990.codigo == "9990" ? linha9990 : ultima;
     for (int i = 0; i < m_leiaute.numRegistros(); ++i) {
-        const QByteArray codigo(m_leiaute.registro(i).dados->codigo);
         // Registers of another version are reported as such, not again here.
-        if (m_porRegistro[std::size_t(i)] > 0 && m_leiaute.registro(i).naVersao(m_versao) && !totalizados.contains(codigo))
+        if (m_porRegistro[std::size_t(i)] > 0 && m_leiaute.registro(i).naVersao(m_versao) && m_totais9900[std::size_t(i)].linha == 0)
             achado(onde9900, 0, QString(),
                    QStringLiteral("Falta o registro 9900 do registro %1 (%2 no arquivo)")
-                       .arg(QLatin1StringView(codigo)).arg(m_porRegistro[std::size_t(i)]),
+                       .arg(QLatin1StringView(m_leiaute.registro(i).dados->codigo)).arg(m_porRegistro[std::size_t(i)]),
                    {});
     }
     for (int i = 0; i < m_leiaute.numRegistros(); ++i) {
@@ -317,6 +445,9 @@ void ConferenciaEstrutura::fim(QByteArrayView textoUltima)
     }
     if (m_9999.linha > 0 && ultima.codigo != "9999")
         achado(ultima, 0, QString(), QStringLiteral("O arquivo deve terminar no registro 9999"), {});
+    // A Windows-1252 text of Portuguese is almost never sound UTF-8.
+    if (m_utf8Possivel && m_utf8.linha > 0)
+        achado(m_utf8, 0, QString(), QStringLiteral("Texto em UTF-8 (o primeiro caractere não ASCII está nesta linha): o leiaute exige Windows-1252"), {});
 
     m_noFim = false;
     std::stable_sort(m_finais.begin(), m_finais.end(), [](const Ocorrencia &a, const Ocorrencia &b) { return a.linha < b.linha; });
@@ -385,11 +516,13 @@ ResultadoConferencia ValidaEstrutura(const QString &arquivo, const AoAchar &aoAc
         LinhaEfd linha;
         while (leitor.proxima(texto)) {
             linha.define(texto);
-            conferencia.linha(linha, leitor.numero());
+            conferencia.linha(linha, leitor.leitura());
             ultima = texto;
         }
         conferencia.fim(ultima);
     };
-    return ConduzConferencia(Ocorrencia::Estrutura, aoAchar, [&] { return leitor.numero(); }, percorre,
-                             [&] { return conferencia.ocorrencias(); });
+    ResultadoConferencia r = ConduzConferencia(Ocorrencia::Estrutura, aoAchar, [&] { return leitor.numero(); }, percorre,
+                                               [&] { return conferencia.ocorrencias(); });
+    r.assinatura = leitor.bytesDepoisDoFim();
+    return r;
 }

@@ -87,11 +87,11 @@ Ocorrencia ocorrencia(const TabelaErros::Regra &regra, const LinhaEfd &linha, qi
     o.origem = Ocorrencia::Regras;
     o.registro = regra.campo.NRREGISTRO;
     o.linha = numero;
-    o.textoLinha = efd::fromCp1252(linha.texto());
+    o.textoLinha = TextoDoArquivo(linha.texto());
     o.nrCampo = regra.campo.NRCAMPO;
     o.idCampo = regra.campo.IDCAMPO;
     o.mensagem = mensagem;
-    o.conteudo = efd::fromCp1252(valor);
+    o.conteudo = TextoDoArquivo(valor);
     return o;
 }
 
@@ -196,6 +196,9 @@ ResultadoConferencia ValidaRegras(const TabelaErros &tabela, const QString &arqu
         LinhaEfd linha;
         QByteArrayView texto;
         while (leitor.proxima(texto)) {
+            // A line longer than any sound line is only reported by the structural check.
+            if (leitor.leitura().cortada(texto))
+                continue;
             // The code of a well-formed line sits between its first two delimiters; a line is split
             // only when its register has rules.
             const bool normal = texto.size() >= 6 && texto[0] == '|' && texto[5] == '|' && !texto.sliced(1, 4).contains('|');
@@ -205,8 +208,10 @@ ResultadoConferencia ValidaRegras(const TabelaErros &tabela, const QString &arqu
             conferencia.linha(linha, leitor.numero());
         }
     };
-    return ConduzConferencia(Ocorrencia::Regras, aoAchar, [&] { return leitor.numero(); }, percorre,
-                             [&] { return conferencia.ocorrencias(); });
+    ResultadoConferencia r = ConduzConferencia(Ocorrencia::Regras, aoAchar, [&] { return leitor.numero(); }, percorre,
+                                               [&] { return conferencia.ocorrencias(); });
+    r.assinatura = leitor.bytesDepoisDoFim();
+    return r;
 }
 
 ResultadoConferencia ConduzConferencia(Ocorrencia::Origem origem, const AoAchar &aoAchar, const std::function<qint64()> &linhaAtual,

@@ -18,6 +18,7 @@ struct ResultadoConferencia
     qint64 ocorrencias = 0;   // findings reported (the failure's included)
     bool concluida = true;    // false when a failure ended the check early
     QString falha;            // why it ended early
+    qint64 assinatura = 0;    // bytes after the closing 9999 line (the digital signature), not checked; 0 without any
 };
 
 // Whether an empty mandatory field of `regra` is reported on `linha`. The guide's exceptions, kept in one

@@ -4,6 +4,13 @@
 
 #include <QProcess>
 
+#if defined(Q_OS_LINUX)
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
 namespace {
 
 using valtest::grava;
@@ -23,6 +30,38 @@ protected:
 
     QString saida, erros;
 };
+
+// Peak resident memory in MiB of `livrano-cli verificar args`, its output dropped; -1 when it could not be
+// measured. The child is forked (not spawned sharing this process's memory), so its peak starts from this
+// process's resident memory at that moment, not from this process's own peak.
+double picoMiB(const QStringList &args)
+{
+#if defined(Q_OS_LINUX)
+    std::vector<QByteArray> textos{QByteArray(LIVRANO_CLI), "verificar"};
+    for (const QString &a : args)
+        textos.push_back(QFile::encodeName(a));
+    std::vector<char *> argv;
+    for (QByteArray &t : textos)
+        argv.push_back(t.data());
+    argv.push_back(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int nulo = open("/dev/null", O_WRONLY);
+        dup2(nulo, 1);
+        dup2(nulo, 2);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    int estado = 0;
+    rusage uso{};
+    if (pid < 0 || wait4(pid, &estado, 0, &uso) != pid || !WIFEXITED(estado) || WEXITSTATUS(estado) == 127)
+        return -1;
+    return double(uso.ru_maxrss) / 1024.0;
+#else
+    Q_UNUSED(args);
+    return -1;
+#endif
+}
 
 TEST_F(CliVerificarTest, ExitStatusSaysWhetherThereAreFindings)
 {
@@ -48,6 +87,72 @@ TEST_F(CliVerificarTest, ExitStatusSaysWhetherThereAreFindings)
     EXPECT_EQ(roda({efd, QStringLiteral("--regras"), caminho(QStringLiteral("ruim.xml"))}), 2);
     EXPECT_TRUE(erros.contains(QStringLiteral("Arquivo de regras inválido"))) << erros.toStdString();
     EXPECT_EQ(roda({}), 2);
+}
+
+TEST_F(CliVerificarTest, RefusesAnErrorFileThatIsTheCheckedFile)
+{
+    const QString efd = caminho(QStringLiteral("efd.txt"));
+    const QByteArray conteudo = valtest::arquivoEfd(arquivoDemo(QDate(2025, 3, 1)));
+    grava(efd, conteudo);
+    ASSERT_TRUE(QDir(pasta.path()).mkdir(QStringLiteral("sub")));
+    ASSERT_TRUE(QFile::link(efd, caminho(QStringLiteral("atalho.txt"))));
+    for (const QString &mesmo : {efd, caminho(QStringLiteral("sub/../efd.txt")), caminho(QStringLiteral("atalho.txt"))}) {
+        EXPECT_EQ(roda({efd, QStringLiteral("--regras"), QStringLiteral(LIVRANO_REGRAS_SPED), QStringLiteral("--erros"), mesmo}), 2) << mesmo.toStdString();
+        EXPECT_TRUE(erros.contains(QStringLiteral("é o próprio arquivo conferido"))) << erros.toStdString();
+        EXPECT_TRUE(saida.isEmpty()) << saida.toStdString();
+        EXPECT_EQ(valtest::le(efd), conteudo);
+    }
+}
+
+TEST_F(CliVerificarTest, ASignedFileIsCleanAndSaysSo)
+{
+    const QString efd = caminho(QStringLiteral("efd.txt"));
+    const QByteArray assinatura = QByteArray("SBRCAAEPDR\x30\x82\x00\x81\r\n|0150|x|\n\xFF", 22);
+    const QStringList linhas = arquivoDemo(QDate(2020, 6, 1));
+    grava(efd, valtest::arquivoEfd(linhas) + assinatura);
+    EXPECT_EQ(roda({efd, QStringLiteral("--regras"), QStringLiteral(LIVRANO_REGRAS_SPED)}), 0) << saida.toStdString();
+    EXPECT_TRUE(saida.endsWith(QStringLiteral("Arquivo assinado: os 22 bytes depois do registro 9999 (a assinatura digital) não foram conferidos.\n"
+                                              "Nenhuma ocorrência em %1 linhas.\n").arg(linhas.size())))
+        << saida.toStdString();
+}
+
+TEST_F(CliVerificarTest, MemoryStaysBoundedWhateverTheFileHolds)
+{
+    if (picoMiB({QStringLiteral("--help")}) < 0)
+        GTEST_SKIP() << "the peak memory of a child process is not measured here";
+    const QString regras = QStringLiteral(LIVRANO_REGRAS_SPED);
+    const QString efd = caminho(QStringLiteral("efd.txt"));
+    grava(efd, valtest::arquivoEfd(arquivoDemo(QDate(2024, 2, 1))));
+    const double base = picoMiB({efd, QStringLiteral("--regras"), regras});
+    ASSERT_GT(base, 0);
+
+    const QString longa = caminho(QStringLiteral("longa.txt"));
+    grava(longa, "|0000|" + QByteArray(50 << 20, 'A') + "|\r\n");
+    const QString totais = caminho(QStringLiteral("totais.txt"));
+    grava(totais, QByteArray("|9900|0000|1|\r\n").repeated(1000000));
+    const QString regrasLongas = caminho(QStringLiteral("lista.xml"));
+    {
+        QByteArray lista;
+        for (int i = 0; i < 2000000; ++i)
+            lista += QByteArray::number(1000000 + i) + ';';
+        grava(regrasLongas, R"(<r><bloco><registro id="0000"><campo id="COD_VER" n="2" descricao="d" rotulo="r" tipo="N">)"
+                            R"(<valores-validos valores=")" + lista + R"("/></campo></registro></bloco></r>)");
+    }
+    const struct
+    {
+        const char *nome;
+        QStringList args;
+        double acimaDaBase;   // MiB
+    } casos[] = {
+        // a line of 50 MiB is read through, not kept
+        {"one line of 50 MiB", {longa, QStringLiteral("--regras"), regras, QStringLiteral("--erros"), caminho(QStringLiteral("e1.txt"))}, 32},
+        // a million findings stream out; the 9900 lines are not kept
+        {"a million 9900 lines", {totais, QStringLiteral("--regras"), regras, QStringLiteral("--erros"), caminho(QStringLiteral("e2.txt"))}, 32},
+        // a list of two million entries, about 16 MiB of text, is held once besides its text
+        {"a list of two million entries", {efd, QStringLiteral("--regras"), regrasLongas}, 160},
+    };
+    for (const auto &c : casos)
+        EXPECT_LT(picoMiB(c.args), base + c.acimaDaBase) << c.nome << " (base " << base << " MiB)";
 }
 
 } // namespace

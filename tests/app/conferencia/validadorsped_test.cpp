@@ -118,6 +118,35 @@ TEST_F(ValidadorSpedTest, AMissingFileIsNotCheckedAndASoundOneWritesNothing)
     EXPECT_FALSE(QFile::exists(arqLog()));
 }
 
+TEST_F(ValidadorSpedTest, TheSignatureAfterTheClosingLineIsLeftOutAndMeasured)
+{
+    grava(caminho(QStringLiteral("regras_sped.xml")), kRegras);
+    ASSERT_TRUE(validador.CarregaRegras(pasta.path()));
+    const QByteArray efdTexto = valtest::arquivoEfd(arquivoDemo(QDate(2020, 2, 1)));
+    // A binary block: line ends, NUL, bytes without a character, something like a line.
+    QByteArray binario("\x30\x82\x12\x34\x06\x09\x2A\x86\x48\x86\xF7\x0D\x01\x07\x02\xA0\x00\x81\r\n", 20);
+    binario += "|0150|||\r\n|9999|1|\r\n";
+    for (int i = 0; i < 300; ++i)
+        binario += char(i * 37 % 256);
+    for (const QByteArray &assinatura : {"SBRCAAEPDR" + binario, binario}) {
+        grava(efd(), efdTexto + assinatura);
+        QStringList vistos;
+        const ValidadorSped::Resultado r = validador.ValidaArquivo(efd(), arqLog(), [&](const Ocorrencia &o) { vistos << o.mensagem; });
+        EXPECT_EQ(vistos, QStringList());
+        EXPECT_EQ(r.ocorrencias(), 0);
+        EXPECT_EQ(r.assinatura, assinatura.size());
+        EXPECT_EQ(r.linhas, valtest::linhasDe(efdTexto).size());
+        EXPECT_TRUE(r.concluida);
+        EXPECT_FALSE(QFile::exists(arqLog()));
+    }
+    // A closing line whose count is not the file's ends nothing: what follows is read as lines.
+    grava(efd(), efdTexto.left(efdTexto.lastIndexOf("|9999|")) + "|9999|1|\r\nSBRCAAEPDR" + binario);
+    const ValidadorSped::Resultado r = validador.ValidaArquivo(efd(), QString());
+    EXPECT_EQ(r.assinatura, 0);
+    EXPECT_GT(r.ocorrencias(), 0);
+    EXPECT_GT(r.linhas, valtest::linhasDe(efdTexto).size());
+}
+
 TEST_F(ValidadorSpedTest, AFailureIsWrittenToTheErrorFile)
 {
     grava(caminho(QStringLiteral("regras_sped.xml")), kRegras);

@@ -4,6 +4,7 @@
 
 #include "app/conferencia/validaestrutura.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -67,11 +68,12 @@ protected:
 TEST_F(ValidaEstruturaTest, ASoundFileHasNoFinding)
 {
     EXPECT_EQ(achados(base), QStringList());
-    // A version older than the table's first is checked with the first's form (a 2019 file is in 013).
+    // A version older than the table's first is checked with the first's form (a 2019 file is in 013),
+    // and it is not the version in force for 2019.
     QStringList antigo = arquivoDemo(QDate(2019, 5, 1));
     ASSERT_TRUE(antigo.at(0).startsWith(QStringLiteral("|0000|013|")));
     antigo[0].replace(QStringLiteral("|0000|013|"), QStringLiteral("|0000|012|"));
-    EXPECT_EQ(achados(antigo), QStringList());
+    EXPECT_EQ(achados(antigo), QStringList{QStringLiteral("1|0000|2|COD_VER|Versão do leiaute 012 diferente da vigente no fim do período (013)|012")});
 }
 
 TEST_F(ValidaEstruturaTest, FieldCountsFollowTheFilesLayoutVersion)
@@ -82,7 +84,8 @@ TEST_F(ValidaEstruturaTest, FieldCountsFollowTheFilesLayoutVersion)
               QStringList{em(QStringLiteral("|0190|UN|"), QStringLiteral("0190|0||Quantidade de campos (2) diferente da do leiaute 018 (3)|"))});
     // 0220 has 3 fields in layout 013 and 4 from 016 on; 1010 has 13 and 14 from 014 on.
     EXPECT_EQ(achados(muda(QStringLiteral("|0000|"), QStringLiteral("|018|"), QStringLiteral("|013|"))),
-              (QStringList{em(QStringLiteral("|0220|"), QStringLiteral("0220|0||Quantidade de campos (4) diferente da do leiaute 013 (3)|")),
+              (QStringList{QStringLiteral("1|0000|2|COD_VER|Versão do leiaute 013 diferente da vigente no fim do período (018)|013"),
+                           em(QStringLiteral("|0220|"), QStringLiteral("0220|0||Quantidade de campos (4) diferente da do leiaute 013 (3)|")),
                            em(QStringLiteral("|1010|"), QStringLiteral("1010|0||Quantidade de campos (14) diferente da do leiaute 013 (13)|"))}));
     EXPECT_EQ(achados(muda(QStringLiteral("|0000|"), QStringLiteral("|018|"), QStringLiteral("|025|"))),
               QStringList{QStringLiteral("1|0000|2|COD_VER|Versão do leiaute desconhecida; o arquivo foi conferido pela versão 020|025")});
@@ -183,6 +186,140 @@ TEST_F(ValidaEstruturaTest, LinesBeginAndEndWithTheDelimiter)
                            em(QStringLiteral("|0990|"), QStringLiteral("0990|2|QTD_LIN_0|Quantidade de linhas do bloco 0 informada (13) difere da do arquivo (12)|13")),
                            em(QStringLiteral("|9900|0190|"), QStringLiteral("9900|3|QTD_REG_BLC|Quantidade de registros 0190 informada (2) difere da do arquivo (1)|2"))}));
     EXPECT_EQ(achados(QByteArray()), QStringList{QStringLiteral("0||0||Arquivo vazio|")});
+}
+
+struct CasoVersao
+{
+    QDate inicio;
+    const char *declarada;   // COD_VER written instead of the period's
+    const char *mensagem;    // "" when the version is sound
+};
+
+TEST_F(ValidaEstruturaTest, TheDeclaredVersionIsTheOneInForceAtThePeriodsEnd)
+{
+    const CasoVersao casos[] = {
+        {QDate(2024, 2, 1), "018", ""},
+        {QDate(2024, 2, 1), "017", "Versão do leiaute 017 diferente da vigente no fim do período (018)"},
+        {QDate(2020, 7, 1), "013", "Versão do leiaute 013 diferente da vigente no fim do período (014)"},
+        {QDate(2026, 12, 1), "020", ""},
+        {QDate(2026, 12, 1), "019", "Versão do leiaute 019 diferente da vigente no fim do período (020)"},
+        // before 2019 the table knows no version in force: only one below its range is told
+        {QDate(2018, 12, 1), "016", ""},
+        {QDate(2018, 12, 1), "014", ""},
+        {QDate(2018, 12, 1), "012", "Versão do leiaute 012 anterior às da tabela; o arquivo foi conferido pela versão 013"},
+    };
+    for (const CasoVersao &c : casos) {
+        QStringList l = arquivoDemo(c.inicio);
+        l[0] = QStringLiteral("|0000|%1").arg(QLatin1StringView(c.declarada)) + l[0].mid(9);
+        QStringList versao;
+        for (const QString &a : achados(l))
+            if (a.startsWith(QStringLiteral("1|0000|2|COD_VER|")))
+                versao << a;
+        const QString esperado = QStringLiteral("1|0000|2|COD_VER|%1|%2").arg(QString::fromUtf8(c.mensagem), QLatin1StringView(c.declarada));
+        EXPECT_EQ(versao, *c.mensagem ? QStringList{esperado} : QStringList()) << c.inicio.year() << " " << c.declarada;
+    }
+}
+
+TEST_F(ValidaEstruturaTest, EveryLineEndsInCrLfTheLastOneToo)
+{
+    const QString soLf = QStringLiteral("|0||Linha terminada só por LF: o leiaute exige CR LF|");
+    const QByteArray sound = valtest::arquivoEfd(base);
+    QByteArray uma = sound;
+    uma.replace("|0190|UN|Unidade|\r\n", "|0190|UN|Unidade|\n");
+    QByteArray todas = sound;
+    todas.replace("\r\n", "\n");
+    QStringList todasEsperadas;
+    for (int i = 0; i < base.size(); ++i)
+        todasEsperadas << QString::number(i + 1) + u'|' + base.at(i).section(u'|', 1, 1) + soLf;
+    const struct
+    {
+        const char *nome;
+        QByteArray conteudo;
+        QStringList esperados;
+    } casos[] = {
+        {"one line", uma, {em(QStringLiteral("|0190|UN|"), QStringLiteral("0190") + soLf)}},
+        {"every line", todas, todasEsperadas},
+        {"the last one by LF", sound.chopped(2) + "\n", {QStringLiteral("65|9999") + soLf}},
+        {"the last one by nothing", sound.chopped(2), {QStringLiteral("65|9999|0||Falta CR LF no fim da última linha|")}},
+        {"the last one by CR alone", sound.chopped(1), {QStringLiteral("65|9999|0||Falta CR LF no fim da última linha|")}},
+    };
+    for (const auto &c : casos)
+        EXPECT_EQ(achados(c.conteudo), c.esperados) << c.nome;
+}
+
+TEST_F(ValidaEstruturaTest, TheFileIsInWindows1252)
+{
+    const QString utf8 = QStringLiteral("|0||Texto em UTF-8 (o primeiro caractere não ASCII está nesta linha): o leiaute exige Windows-1252|");
+    const QString bom = QStringLiteral("1|0000|0||O arquivo começa pela marca BOM do UTF-8: o leiaute exige Windows-1252, sem ela|");
+    const QByteArray cp1252 = valtest::arquivoEfd(base);
+    // With an opening line of plain ASCII, the finding names the first line with other characters.
+    QStringList ascii = base;
+    ascii[0].replace(QStringLiteral("Comércio"), QStringLiteral("Comercio"));
+    const auto soAscii = [](const QString &t) { return std::all_of(t.cbegin(), t.cend(), [](QChar c) { return c.unicode() < 0x80; }); };
+    const int primeira = int(std::find_if_not(ascii.cbegin(), ascii.cend(), soAscii) - ascii.cbegin());
+    ASSERT_GT(primeira, 0);
+    ASSERT_LT(primeira, ascii.size());
+    const struct
+    {
+        const char *nome;
+        QByteArray conteudo;
+        QStringList esperados;
+    } casos[] = {
+        {"Windows-1252", cp1252, {}},
+        {"UTF-8", efd::fromCp1252(cp1252).toUtf8(), {QStringLiteral("1|0000") + utf8}},
+        {"UTF-8 from a later line", ascii.join(QStringLiteral("\r\n")).toUtf8() + "\r\n",
+         {QString::number(primeira + 1) + u'|' + ascii.at(primeira).section(u'|', 1, 1) + utf8}},
+        {"byte order mark", "\xEF\xBB\xBF" + cp1252, {bom}},
+        {"byte order mark and UTF-8", "\xEF\xBB\xBF" + efd::fromCp1252(cp1252).toUtf8(), {bom, QStringLiteral("1|0000") + utf8}},
+    };
+    for (const auto &c : casos)
+        EXPECT_EQ(achados(c.conteudo), c.esperados) << c.nome;
+}
+
+struct CasoByte
+{
+    const char *inicio;   // the line
+    QByteArray de;        // its bytes
+    QByteArray para;
+    int campo;
+    const char *nome;
+    const char *mensagem;
+};
+
+TEST_F(ValidaEstruturaTest, ControlCharactersAndBytesWithoutACharacterAreReportedOncePerLine)
+{
+    const CasoByte casos[] = {
+        {"|0150|F", "|Distribuidora Atacadista", "|Distribuidora\tAtacadista", 3, "NOME", "Caractere de controle (0x09) no campo"},
+        {"|0190|CX|", "|Caixa|", QByteArray("|Cai\0xa|", 8), 3, "DESCR", "Caractere de controle (0x00) no campo"},
+        {"|0190|UN|", "|Unidade|", "|Uni\rda\tde|", 3, "DESCR", "Caractere de controle (0x0D) no campo"},
+        {"|0200|", "|Garrafa t\xE9rmica", "|Garrafa t\x81rmica", 3, "DESCR_ITEM", "Byte 0x81 sem caractere em Windows-1252"},
+        {"|0000|", "|Com\xE9rcio", "|Com\x9Drcio \x8D", 6, "NOME", "Byte 0x9D sem caractere em Windows-1252"},
+    };
+    for (const CasoByte &c : casos) {
+        QByteArray conteudo = valtest::arquivoEfd(base);
+        ASSERT_EQ(conteudo.count(c.de), 1) << c.inicio;
+        conteudo.replace(c.de, c.para);
+        const QString inicio = QString::fromUtf8(c.inicio);
+        const QString valor = efd::fromCp1252(CampoDaLinha(conteudo.split('\n').at(linha(inicio) - 1), c.campo));
+        EXPECT_EQ(achados(conteudo),
+                  QStringList{em(inicio, QStringLiteral("%1|%2|%3|%4|%5").arg(inicio.mid(1, 4)).arg(c.campo).arg(QLatin1StringView(c.nome), QString::fromUtf8(c.mensagem), valor))})
+            << c.inicio;
+    }
+}
+
+TEST_F(ValidaEstruturaTest, ALineLongerThanAnySoundLineIsReportedWithoutBeingKept)
+{
+    QStringList l = base;
+    l[linha(QStringLiteral("|0150|C0001|")) - 1] = QStringLiteral("|0150|C0001|%1|").arg(QString(3 << 20, u'x'));
+    grava(caminho(QStringLiteral("efd.txt")), valtest::arquivoEfd(l));
+    QList<Ocorrencia> a;
+    ValidaEstrutura(caminho(QStringLiteral("efd.txt")), [&](const Ocorrencia &o) { a << o; });
+    ASSERT_EQ(a.size(), 1);
+    EXPECT_EQ(valtest::resumo(a.at(0)), em(QStringLiteral("|0150|C0001|"), QStringLiteral("0150|0||Linha de %1 bytes: passa do maior tamanho aceito (%2)|")
+                                                                             .arg(l.at(linha(QStringLiteral("|0150|C0001|")) - 1).size())
+                                                                             .arg(LeitorLinhas::kMaiorLinha)));
+    EXPECT_TRUE(a.at(0).textoLinha.startsWith(QStringLiteral("|0150|C0001|xxx")));
+    EXPECT_LE(a.at(0).textoLinha.size(), kMaxTextoOcorrencia + 1);
 }
 
 struct CasoValorCampo
