@@ -109,7 +109,8 @@ bool LeitorLinhas::proxima(QByteArrayView &linha)
             const qsizetype corte = cr ? fim - 1 : fim;
             linha = devolve(m_inicio, corte, cr ? FimDeLinha::CrLf : FimDeLinha::SoLf, corte - m_inicio);
             m_inicio = fim + 1;
-            confereEncerramento(linha);
+            if (linha.size() >= 8 && linha[1] == '9' && linha[4] == '9')   // quickly past every other line
+                confereEncerramento(linha);
             return true;
         }
         if (m_fimDoArquivo) {

@@ -37,28 +37,38 @@ void LinhaEfd::define(QByteArrayView linha)
     bool faixa80a9F = false;
 #ifdef __SSE2__
     // Sixteen bytes at a time: the fields are short, so one search per field would cost more.
-    const __m128i barra = _mm_set1_epi8('|');
-    const __m128i acimaDe9F = _mm_set1_epi8(char(0xA0));   // as signed bytes, 0x80 to 0x9F lie below it
-    __m128i altos = _mm_setzero_si128();
-    __m128i menores = _mm_set1_epi8(char(0xFF));
-    __m128i faixa = _mm_setzero_si128();
-    for (; i + 16 <= tamanho; i += 16) {
-        const __m128i bloco = _mm_loadu_si128(reinterpret_cast<const __m128i *>(inicio + i));
-        altos = _mm_or_si128(altos, bloco);
-        menores = _mm_min_epu8(menores, bloco);
-        faixa = _mm_or_si128(faixa, _mm_cmplt_epi8(bloco, acimaDe9F));
-        unsigned mascara = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(bloco, barra)));
-        while (mascara) {
-            m_delimitadores.push_back(i + qCountTrailingZeroBits(mascara));
-            mascara &= mascara - 1;
+    if (tamanho >= 16) {
+        const __m128i barra = _mm_set1_epi8('|');
+        const __m128i acimaDe9F = _mm_set1_epi8(char(0xA0));   // as signed bytes, 0x80 to 0x9F lie below it
+        __m128i altos = _mm_setzero_si128();
+        __m128i menores = _mm_set1_epi8(char(0xFF));
+        __m128i faixa = _mm_setzero_si128();
+        const auto olha = [&](const __m128i bloco) {
+            altos = _mm_or_si128(altos, bloco);
+            menores = _mm_min_epu8(menores, bloco);
+            faixa = _mm_or_si128(faixa, _mm_cmplt_epi8(bloco, acimaDe9F));
+        };
+        for (; i + 16 <= tamanho; i += 16) {
+            const __m128i bloco = _mm_loadu_si128(reinterpret_cast<const __m128i *>(inicio + i));
+            olha(bloco);
+            unsigned mascara = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(bloco, barra)));
+            while (mascara) {
+                m_delimitadores.push_back(i + qCountTrailingZeroBits(mascara));
+                mascara &= mascara - 1;
+            }
         }
+        // The last sixteen bytes cover the rest: looking at some bytes twice changes none of the answers.
+        olha(_mm_loadu_si128(reinterpret_cast<const __m128i *>(inicio + tamanho - 16)));
+        if (_mm_movemask_epi8(altos) != 0)
+            alto = 0x80;
+        // Below 0x20 somewhere: the bytes' minimum is then at most 0x1F.
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(menores, _mm_set1_epi8(0x1F)), menores)) != 0)
+            menor = 0;
+        faixa80a9F = _mm_movemask_epi8(faixa) != 0;
+        for (; i < tamanho; ++i)
+            if (inicio[i] == '|')
+                m_delimitadores.push_back(i);
     }
-    if (_mm_movemask_epi8(altos) != 0)
-        alto = 0x80;
-    // Below 0x20 somewhere: the bytes' minimum is then at most 0x1F.
-    if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(menores, _mm_set1_epi8(0x1F)), menores)) != 0)
-        menor = 0;
-    faixa80a9F = _mm_movemask_epi8(faixa) != 0;
 #endif
     for (; i < tamanho; ++i) {
         const unsigned char c = static_cast<unsigned char>(inicio[i]);
