@@ -51,6 +51,47 @@ TEST(CampoDaLinha, SplitsAFieldOfAnyLengthWhole)
     EXPECT_EQ(linha.delimitadores(), 5);
 }
 
+struct CasoBytes
+{
+    QByteArray linha;
+    bool alto, faixa80a9F, controle;
+};
+
+TEST(LinhaEfd, TellsOfUnusualBytesWhereverTheyStand)
+{
+    const QByteArray l16 = "|0190|UN|Unidad|";   // sixteen bytes: one block and no rest
+    const QByteArray l37 = "|0200|1001|Garrafa termica 1 litro|X|";
+    std::vector<CasoBytes> casos = {
+        {"|0190|UN|", false, false, false},
+        {"|0190|\t|", false, false, true},
+        {"|0190|\xE9|", true, false, false},
+        {"|0190|\x96|", true, true, false},
+        {l16, false, false, false},
+        {l37, false, false, false},
+    };
+    // Each unusual byte at every position of lines of 16 and 37 bytes: in a block, in the rest, in both.
+    for (const QByteArray &base : {l16, l37})
+        for (qsizetype p = 0; p < base.size(); ++p)
+            for (const char c : {'\0', '\r', '\x1F', '\x80', '\x9F', '\xA0', '\xFF'}) {
+                QByteArray l = base;
+                l[p] = c;
+                const unsigned char u = static_cast<unsigned char>(c);
+                casos.push_back({l, u > 0x7F, u >= 0x80 && u <= 0x9F, u < 0x20});
+            }
+    LinhaEfd linha;
+    for (const CasoBytes &c : casos) {
+        linha.define(c.linha);
+        EXPECT_EQ(linha.temByteAlto(), c.alto) << c.linha.toHex().constData();
+        EXPECT_EQ(linha.temByte80a9F(), c.faixa80a9F) << c.linha.toHex().constData();
+        EXPECT_EQ(linha.temControle(), c.controle) << c.linha.toHex().constData();
+    }
+    linha.define(l37);
+    EXPECT_EQ(linha.campoNaPosicao(0), 0);
+    EXPECT_EQ(linha.campoNaPosicao(1), 1);
+    EXPECT_EQ(linha.campoNaPosicao(6), 2);
+    EXPECT_EQ(linha.campoNaPosicao(12), 3);
+}
+
 TEST(Apara, RemovesBlanksAndControlCharactersAtBothEnds)
 {
     EXPECT_EQ(apara(" \t12 \x01"), "12");
