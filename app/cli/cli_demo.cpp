@@ -11,13 +11,14 @@ int cliDemo(const QStringList &args)
 {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Escreve o arquivo EFD ICMS/IPI da empresa de demonstração."));
-    parser.addHelpOption();
     QCommandLineOption out(QStringLiteral("out"), QStringLiteral("Arquivo de saída."), QStringLiteral("arquivo"),
                            QStringLiteral("Livrano_demo.txt"));
     QCommandLineOption periodo(QStringLiteral("periodo"), QStringLiteral("Mês do arquivo (MM/AAAA); padrão: o mês anterior."),
                                QStringLiteral("MM/AAAA"));
     parser.addOptions({out, periodo});
-    parser.process(args);
+    int saida = 0;
+    if (!leArgumentos(parser, args, QStringLiteral("livrano-cli demo [opções]"), &saida))
+        return saida;
 
     QDate dtIni = QDate::currentDate().addMonths(-1);
     dtIni = QDate(dtIni.year(), dtIni.month(), 1);

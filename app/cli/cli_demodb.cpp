@@ -40,7 +40,6 @@ int cliDemoDb(const QStringList &args)
     parser.setApplicationDescription(QStringLiteral(
         "Cria a base ERP de demonstração (Firebird embutido ou PostgreSQL) e grava o arquivo INI que aponta para ela.\n"
         "Uma base completa já existente é mantida, a não ser com --force."));
-    parser.addHelpOption();
     const QCommandLineOption fb(QStringLiteral("fb"), QStringLiteral("Arquivo do Firebird embutido."), QStringLiteral("arquivo"));
     const QCommandLineOption pg(QStringLiteral("pg"), QStringLiteral("Base PostgreSQL: servidor[:porta]/base."),
                                 QStringLiteral("servidor:porta/base"));
@@ -61,7 +60,9 @@ int cliDemoDb(const QStringList &args)
                                  QStringLiteral("arquivo"));
     const QCommandLineOption force(QStringLiteral("force"), QStringLiteral("Recria a base mesmo que ela exista."));
     parser.addOptions({fb, pg, user, password, scale, seed, date, ini, force});
-    parser.process(args);
+    int saida = 0;
+    if (!leArgumentos(parser, args, QStringLiteral("livrano-cli demo-db --fb ARQUIVO | --pg HOST:PORTA/BASE [opções]"), &saida))
+        return saida;
 
     if (parser.isSet(fb) == parser.isSet(pg))
         return erro(QStringLiteral("Indique o destino: --fb ARQUIVO ou --pg servidor:porta/base."));

@@ -45,7 +45,6 @@ int cliVerificar(const QStringList &args)
     parser.setApplicationDescription(QStringLiteral(
         "Confere um arquivo EFD ICMS/IPI com o arquivo de regras e com o leiaute da sua versão.\n"
         "Saída: 0 sem ocorrências, 1 com ocorrências, 2 quando o arquivo não pode ser lido."));
-    parser.addHelpOption();
     parser.addPositionalArgument(QStringLiteral("arquivo"), QStringLiteral("O arquivo EFD a conferir."));
     const QCommandLineOption regras(QStringLiteral("regras"),
                                     QStringLiteral("Arquivo de regras (padrão: regras_sped.xml da pasta SPED ou do programa)."),
@@ -54,7 +53,9 @@ int cliVerificar(const QStringList &args)
                                    QStringLiteral("Arquivo de erros ao qual acrescentar os blocos das ocorrências (outro que não o conferido)."),
                                    QStringLiteral("arquivo"));
     parser.addOptions({regras, erros});
-    parser.process(args);
+    int saida = 0;
+    if (!leArgumentos(parser, args, QStringLiteral("livrano-cli verificar ARQUIVO [opções]"), &saida))
+        return saida;
     if (parser.positionalArguments().size() != 1) {
         std::fprintf(stderr, "Uso: livrano-cli verificar ARQUIVO [--regras ARQUIVO] [--erros ARQUIVO]\n");
         return 2;

@@ -18,12 +18,13 @@ void acrescenta(QByteArray &out, const QStringList &linhas)
     }
 }
 
-bool anexa(const QString &arquivo, const QByteArray &bytes, QString *erro)
+// `descricao` names the file in the message ("o arquivo de erros").
+bool anexa(const QString &arquivo, const QByteArray &bytes, QString *erro, const QString &descricao)
 {
     QFile f(arquivo);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Append) || f.write(bytes) != bytes.size() || !f.flush()) {
         if (erro)
-            *erro = QStringLiteral("Não foi possível gravar o arquivo de erros %1: %2").arg(arquivo, f.errorString());
+            *erro = QStringLiteral("Não foi possível gravar %1 %2: %3").arg(descricao, arquivo, f.errorString());
         return false;
     }
     return true;
@@ -74,7 +75,7 @@ bool ArquivoErros::descarrega()
 {
     if (m_pendente.isEmpty() || m_arqLog.isEmpty())
         return m_erro.isEmpty();
-    if (!anexa(m_arqLog, m_pendente, &m_erro)) {
+    if (!anexa(m_arqLog, m_pendente, &m_erro, QStringLiteral("o arquivo de erros"))) {
         m_pendente.clear();
         return false;
     }
@@ -82,9 +83,9 @@ bool ArquivoErros::descarrega()
     return m_erro.isEmpty();
 }
 
-bool ArquivoErros::acrescentaLinhas(const QString &arqLog, const QStringList &linhas, QString *erro)
+bool ArquivoErros::acrescentaLinhas(const QString &arqLog, const QStringList &linhas, QString *erro, const QString &descricao)
 {
     QByteArray bytes;
     acrescenta(bytes, linhas);
-    return anexa(arqLog, bytes, erro);
+    return anexa(arqLog, bytes, erro, descricao);
 }

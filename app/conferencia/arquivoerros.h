@@ -27,8 +27,10 @@ public:
     QString erro() const { return m_erro; }
 
     // Appends lines to an error file (created when missing), each ended by CR LF; false with *erro
-    // when it cannot be written. For single reports such as the writers' checks.
-    static bool acrescentaLinhas(const QString &arqLog, const QStringList &linhas, QString *erro = nullptr);
+    // when it cannot be written, naming the file by `descricao`. For single reports such as the
+    // writers' checks, and for other report files.
+    static bool acrescentaLinhas(const QString &arqLog, const QStringList &linhas, QString *erro = nullptr,
+                                 const QString &descricao = QStringLiteral("o arquivo de erros"));
 
 private:
     bool descarrega();

@@ -87,7 +87,7 @@ void ContextoGeracao::LogSis(int passo, const QString &texto)
         // A report: a failure to write it does not stop the run, and is said.
         QFile::remove(m_arquivos.log);
         QString erro;
-        if (!ArquivoErros::acrescentaLinhas(m_arquivos.log, m_logSis, &erro))
+        if (!ArquivoErros::acrescentaLinhas(m_arquivos.log, m_logSis, &erro, QStringLiteral("o log do processamento")))
             falhaDeGravacao(erro);
         return;
     }

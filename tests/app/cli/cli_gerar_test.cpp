@@ -211,7 +211,7 @@ TEST_F(CliGerar, AReportThatCannotBeWrittenIsTold)
     EXPECT_EQ(r.status, 1) << r.err.toStdString();
     EXPECT_TRUE(QFile::exists(arquivo()));
     EXPECT_TRUE(r.out.contains(u"Aviso: Não foi possível gravar o arquivo de erros"_s)) << r.out.toStdString();
-    EXPECT_TRUE(r.out.contains(u"Log_0226.txt"_s)) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(u"Aviso: Não foi possível gravar o log do processamento"_s)) << r.out.toStdString();
 }
 
 // A file name that the system takes is written, however long; the temporary name fits too.
@@ -279,6 +279,15 @@ TEST(CliAjuda, EachCommandOnItsLineAndEachSubcommandItsOwnOptions)
     EXPECT_TRUE(gerar.out.startsWith(u"Uso: livrano-cli gerar [opções]\n"_s)) << gerar.out.toStdString();
     EXPECT_TRUE(gerar.out.contains(u"--periodo <MM/AAAA>"_s));
     EXPECT_TRUE(gerar.out.contains(u"Saída: 0 arquivo gerado sem pendências; 1 arquivo gerado com pendências"_s));
+
+    const Saida verificar = executa({u"verificar"_s, u"--help"_s});
+    EXPECT_EQ(verificar.status, 0);
+    EXPECT_TRUE(verificar.out.startsWith(u"Uso: livrano-cli verificar ARQUIVO [opções]\n"_s)) << verificar.out.toStdString();
+    // An unknown option is a bad argument: status 2, not Qt's own 1.
+    for (const char *comando : {"gerar", "verificar", "demo", "demo-db"}) {
+        const Saida r = executa({QString::fromLatin1(comando), u"--opcao-que-nao-existe"_s});
+        EXPECT_EQ(r.status, 2) << comando;
+    }
 }
 
 } // namespace
