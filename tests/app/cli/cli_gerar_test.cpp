@@ -194,6 +194,8 @@ TEST_F(CliGerar, TheRunsOwnFilesAreNotTakenAndARefusedRunTouchesNothing)
     }
     const Saida recusada = gerar(base + QStringList{u"--empresa"_s, u"0000"_s}, sped);
     EXPECT_EQ(recusada.status, 2);
+    const Saida semPasta = gerar(base + QStringList{u"--local"_s, dir.filePath(u"nao-existe"_s)}, sped);
+    EXPECT_EQ(semPasta.status, 2);
     EXPECT_EQ(bytesDe(erros), errosAntes);
     EXPECT_EQ(bytesDe(log), logAntes);
 }
