@@ -26,8 +26,10 @@ namespace {
 #define EFD_OPEN(R_) EFD_TOP(R_)
 #define EFD_BEGIN(R_, P_) EFD_TOP(R_)
 #define EFD_DATA_WHEN(C_) cond = cond && efd::holdsIn(w.context(), C_, r);
-#define EFD_LIST(C_) filhos = filhos || !r.Registro##C_.isEmpty();
+#define EFD_LIST(C_) filhos = filhos || r.Registro##C_.temItens();
+#define EFD_LIST_STREAM(C_) EFD_LIST(C_)
 #define EFD_ONE(C_) filhos = filhos || bool(r.Registro##C_);
+#define EFD_ONE_CREATED(C_) EFD_ONE(C_)
 #define EFD_END()                                                                                      \
     return filhos && cond;                                                                             \
     }
@@ -63,20 +65,28 @@ namespace {
 #define EFD_CHECKS(F_)                                                                                 \
     if (w.OnError)                                                                                     \
         F_(w, r);
+#define EFD_LINE_FLAGS(F_) line.condicoes(F_(w.context(), r));
 #define EFD_FIELD(N_, T_, RULE_)                                                                       \
     static_assert(efd::ruleFits<T_>(RULE_), "the fill rule of " #N_ " does not suit its type " #T_); \
     line.campo(#N_);                                                                                   \
     line.field(r.N_, RULE_);
+#define EFD_FIELD_ALT(N_, T_, RULE_) EFD_FIELD(N_, T_, RULE_)
 #define EFD_FIELD_RULE(N_, T_, F_) F_(line, r);
 #define EFD_LIST(C_)                                                                                   \
     line.commit();                                                                                     \
-    if (withData)                                                                                      \
+    if (withData) {                                                                                    \
+        /* The registers rendered ahead come first, in their order. */                                 \
+        if (efd::Spool *spool = r.Registro##C_.spool())                                                \
+            w.emiteSpool(*spool);                                                                      \
         for (const auto &child : r.Registro##C_)                                                       \
-            efdWrite(w, *child);
+            efdWrite(w, *child);                                                                       \
+    }
+#define EFD_LIST_STREAM(C_) EFD_LIST(C_)
 #define EFD_ONE(C_)                                                                                    \
     line.commit();                                                                                     \
     if (withData && r.Registro##C_)                                                                    \
         efdWrite(w, *r.Registro##C_);
+#define EFD_ONE_CREATED(C_) EFD_ONE(C_)
 #define EFD_ONE_ALWAYS(C_)                                                                             \
     line.commit();                                                                                     \
     if (r.Registro##C_)                                                                                \
@@ -95,6 +105,7 @@ using namespace efd::rules;
 #define EFD_BEGIN(R_, P_) EFD_TOP(R_)
 #define EFD_OPEN(R_) EFD_TOP(R_) {efd::nomeIndMov(RegId::r##R_), {}},
 #define EFD_FIELD(N_, T_, RULE_) {(RULE_).nomePadrao ? (RULE_).nomePadrao : #N_, (RULE_).cond},
+#define EFD_FIELD_ALT(N_, T_, RULE_) EFD_FIELD(N_, T_, RULE_)
 #define EFD_FIELD_RULE(N_, T_, F_) {#N_, {}},
 #define EFD_END() };
 #define EFD_CLOSE(R_, Q_) constexpr efd::LayoutCampo kCampos##R_[] = {{"REG", {}}, {#Q_, {}}};
@@ -143,9 +154,37 @@ bool EFD_BLOCK_CLASS::noPeriodo()
     return kGateBloco.periodo.holds(context());
 }
 
-// Creation and deletion of the registers the block creates.
+// Creation and deletion of the registers the block creates: the children created with a register come
+// with it; the complete register of a streamed list is rendered when the next one is created.
+namespace {
+#define EFD_TOP(R_) [[maybe_unused]] void efdCriaFilhos(TRegistro##R_ *r);
+#define EFD_OPEN(R_) EFD_TOP(R_)
+#define EFD_BEGIN(R_, P_) EFD_TOP(R_)
+#include EFD_BLOCK_DEF
+#include "efddefundef.h"
+
+#define EFD_TOP(R_)                                                                                    \
+    void efdCriaFilhos([[maybe_unused]] TRegistro##R_ *r)                                              \
+    {
+#define EFD_OPEN(R_) EFD_TOP(R_)
+#define EFD_BEGIN(R_, P_) EFD_TOP(R_)
+#define EFD_ONE_CREATED(C_)                                                                            \
+    r->Registro##C_.reset(new TRegistro##C_());                                                        \
+    efdCriaFilhos(r->Registro##C_.get());
+#define EFD_END() }
+#include EFD_BLOCK_DEF
+#include "efddefundef.h"
+} // namespace
+
 #define EFD_BEGIN(R_, P_)                                                                              \
-    TRegistro##R_ *EFD_BLOCK_CLASS::Registro##R_##New() { return efd::newRegister<TRegistro##R_>(*this); } \
+    TRegistro##R_ *EFD_BLOCK_CLASS::Registro##R_##New()                                                \
+    {                                                                                                  \
+        if constexpr (efd::Fluxo<TRegistro##R_>::value)                                                \
+            efd::renderizaConcluido<TRegistro##R_>(*this, [this](const TRegistro##R_ &x) { efdWrite(*this, x); }); \
+        TRegistro##R_ *r = efd::newRegister<TRegistro##R_>(*this);                                     \
+        efdCriaFilhos(r);                                                                              \
+        return r;                                                                                      \
+    }                                                                                                  \
     void efdDelete(TRegistro##R_ *p) noexcept { delete p; }
 #include EFD_BLOCK_DEF
 #include "efddefundef.h"

@@ -53,3 +53,40 @@ R *newRegister(Block &b)
 }
 
 } // namespace efd
+
+namespace efd {
+
+// Before a register of a streamed list is created: the list's last register is complete, so it is
+// rendered into the list's spool now and freed. Nothing happens before the period and the header are
+// set (the lines would not be final) or when the list is empty. A register that cannot be rendered (a
+// value beyond the range) is dropped with the spool as it was, and the error goes to the caller.
+template <class R, class Block, class W>
+void renderizaConcluido(Block &b, W &&escreve)
+{
+    using P = typename ParentOf<R>::type;
+    if (!b.prontoParaFluxo())
+        return;
+    const char *missing = nullptr;
+    P *pai = lastRegister<P>(b, missing);
+    if (!pai)
+        return;
+    auto &lista = ParentOf<R>::slot(*pai);
+    if (lista.isEmpty())
+        return;
+    Spool &spool = lista.spoolCriado();
+    const Spool antes{QByteArray(), spool.linhas, spool.porRegistro, spool.extras};
+    const qsizetype bytesAntes = spool.bytes.size();
+    try {
+        b.renderizaEm(spool, [&] { escreve(*lista.last()); });
+    } catch (...) {
+        spool.bytes.truncate(bytesAntes);
+        spool.linhas = antes.linhas;
+        spool.porRegistro = antes.porRegistro;
+        spool.extras = antes.extras;
+        lista.removeLast();
+        throw;
+    }
+    lista.removeLast();
+}
+
+} // namespace efd

@@ -25,6 +25,11 @@
 #ifndef EFD_FIELD
 #define EFD_FIELD(name, type, rule)
 #endif
+// Another form of the field declared just before (same property), for another layout version or period:
+// the register has one property, the layout one field, written by whichever form's condition holds.
+#ifndef EFD_FIELD_ALT
+#define EFD_FIELD_ALT(name, type, rule)
+#endif
 // A field rendered by a named function `void fn(efd::LineScope &, const TRegistroXXXX &)`.
 #ifndef EFD_FIELD_RULE
 #define EFD_FIELD_RULE(name, type, fn)
@@ -43,6 +48,12 @@
 #ifndef EFD_DATA_WHEN
 #define EFD_DATA_WHEN(cond)
 #endif
+// Conditions of the register's own values that change how its fields are written (a void document, a
+// model): `std::uint8_t fn(const efd::RenderContext &, const TRegistroXXXX &)` gives flags that the
+// rules' blankWhenZeroIf / emptyIf name.
+#ifndef EFD_LINE_FLAGS
+#define EFD_LINE_FLAGS(fn)
+#endif
 // Consistency checks `void fn(TEfdSPED &, const TRegistroXXXX &)` reported through Check.
 #ifndef EFD_CHECKS
 #define EFD_CHECKS(fn)
@@ -53,6 +64,15 @@
 #endif
 #ifndef EFD_ONE
 #define EFD_ONE(child)
+#endif
+// A list whose registers are rendered as soon as they are complete (when the next one is created), so
+// that a large block never holds more than one document of it as objects; the lines wait in order.
+#ifndef EFD_LIST_STREAM
+#define EFD_LIST_STREAM(child)
+#endif
+// A single child created with its parent (always written with it).
+#ifndef EFD_ONE_CREATED
+#define EFD_ONE_CREATED(child)
 #endif
 #ifndef EFD_ONE_ALWAYS
 #define EFD_ONE_ALWAYS(child)

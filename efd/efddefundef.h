@@ -6,6 +6,10 @@
 #undef EFD_CLOSE
 #undef EFD_FIELD
 #undef EFD_FIELD_RULE
+#undef EFD_FIELD_ALT
+#undef EFD_LINE_FLAGS
+#undef EFD_LIST_STREAM
+#undef EFD_ONE_CREATED
 #undef EFD_WHEN
 #undef EFD_DATA_WHEN
 #undef EFD_BLOCK_WHEN

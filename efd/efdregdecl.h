@@ -15,6 +15,15 @@
 #include EFD_BLOCK_DEF
 #include "efddefundef.h"
 
+// The registers of streamed lists (efd::Fluxo).
+#define EFD_LIST_STREAM(child)                                                                         \
+    template <>                                                                                        \
+    struct efd::Fluxo<TRegistro##child> : std::true_type                                               \
+    {                                                                                                  \
+    };
+#include EFD_BLOCK_DEF
+#include "efddefundef.h"
+
 #define EFD_TOP(code)                                                                                  \
     struct TRegistro##code : TRegistro                                                                 \
     {                                                                                                  \
@@ -37,6 +46,8 @@
 #define EFD_FIELD(name, type, rule) type name{};
 #define EFD_FIELD_RULE(name, type, fn) type name{};
 #define EFD_LIST(child) RegisterList<TRegistro##child> Registro##child;
+#define EFD_LIST_STREAM(child) RegisterList<TRegistro##child> Registro##child;
+#define EFD_ONE_CREATED(child) RegisterOne<TRegistro##child> Registro##child;
 #define EFD_ONE(child) RegisterOne<TRegistro##child> Registro##child;
 #define EFD_ONE_ALWAYS(child) RegisterOne<TRegistro##child> Registro##child;
 #include EFD_BLOCK_DEF

@@ -12,6 +12,7 @@
 #include <QString>
 #include <QVariant>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <type_traits>
 
@@ -87,6 +88,8 @@ struct Rule
     EfdCodeFn codeFn = nullptr;     // code table that depends on the register or period
     Cond cond;
     const char *nomePadrao = nullptr; // the standard's name of the field, where the property's differs
+    std::uint8_t nuloSe = 0;          // line flags (EFD_LINE_FLAGS) under which a zero is an empty field
+    std::uint8_t vazioSe = 0;         // line flags under which the field is empty whatever it holds
 
     constexpr Rule blankWhenZero() const { Rule r = *this; r.nulo = true; return r; }
     constexpr Rule zeroDateWritten() const { Rule r = *this; r.nulo = false; return r; }
@@ -95,6 +98,9 @@ struct Rule
     constexpr Rule fromDate(int y, int m, int d) const { Rule r = *this; r.cond = r.cond && efd::fromDate(y, m, d); return r; }
     constexpr Rule beforeDate(int y, int m, int d) const { Rule r = *this; r.cond = r.cond && efd::beforeDate(y, m, d); return r; }
     constexpr Rule when(Cond c) const { Rule r = *this; r.cond = r.cond && c; return r; }
+    // Empty when zero, or whatever it holds, while the register's line has any of `flags`.
+    constexpr Rule blankWhenZeroIf(std::uint8_t flags) const { Rule r = *this; r.nuloSe |= flags; return r; }
+    constexpr Rule emptyIf(std::uint8_t flags) const { Rule r = *this; r.vazioSe |= flags; return r; }
     // The field's name in the layout, where the property carries another (`ENDERECO` is the layout's END).
     constexpr Rule as(const char *nome) const { Rule r = *this; r.nomePadrao = nome; return r; }
 };
@@ -111,7 +117,7 @@ consteval bool ruleFits(const Rule &r)
         return r.kind == FillKind::Date;
     else if constexpr (std::is_same_v<T, Amount> || std::is_same_v<T, QVariant>)
         return (r.kind == FillKind::Amount || r.kind == FillKind::Decimal) && r.decimals <= 4;
-    else if constexpr (std::is_same_v<T, Quantidade>)
+    else if constexpr (std::is_same_v<T, Quantidade> || std::is_same_v<T, std::optional<Quantidade>>)
         return r.kind == FillKind::Decimal && r.decimals <= 6;
     else if constexpr (std::is_enum_v<T>)
         return r.kind == FillKind::Code || r.kind == FillKind::Ordinal;

@@ -16,6 +16,8 @@ void TEfdSPED::LimpaRegistros()
     m_counts.fill(0);
     m_extraCounts.clear();
     m_qtdLin = 0;
+    m_contextoPronto = false;
+    m_destino = nullptr;
     Gravado = false;
 }
 
@@ -41,6 +43,53 @@ void TEfdSPED::prepareContext()
     }
     m_opts = fillOptions();
     m_mask = CurMascara.toStdString();
+    m_contextoPronto = true;
+}
+
+bool TEfdSPED::prontoParaFluxo() const
+{
+    // The period, and a layout version in the header: what the lines of a document depend on.
+    return DT_INI.isValid() && DT_FIN.isValid() && Bloco_0 && Bloco_0->Registro0000().COD_VER >= vlVersao100;
+}
+
+void TEfdSPED::emiteSpool(Spool &spool)
+{
+    if (spool.linhas == 0 && spool.bytes.isEmpty())
+        return;
+    if (m_destino) {
+        // Inside a register rendered ahead: the lines go into its own spool, counts and all.
+        Spool &d = *m_destino;
+        d.bytes.append(spool.bytes);
+        d.linhas += spool.linhas;
+        if (d.porRegistro.size() < spool.porRegistro.size())
+            d.porRegistro.resize(spool.porRegistro.size());
+        for (std::size_t i = 0; i < spool.porRegistro.size(); ++i)
+            d.porRegistro[i] += spool.porRegistro[i];
+        d.extras += spool.extras;
+    } else {
+        m_qtdLin += spool.linhas;
+        for (std::size_t i = 0; i < spool.porRegistro.size(); ++i)
+            m_counts[i] += spool.porRegistro[i];
+        for (const auto &[codigo, n] : spool.extras) {
+            bool achou = false;
+            for (auto &[c, m] : m_extraCounts)
+                if (c == codigo) {
+                    m += n;
+                    achou = true;
+                }
+            if (!achou)
+                m_extraCounts.append({codigo, n});
+        }
+        if (LinhasBuffer() > 0) {
+            // The lines before them go out first, then the spool itself, without another copy.
+            WriteBuffer();
+            appendBytes(spool.bytes);
+        } else {
+            m_pending.append(spool.bytes);
+            m_pendingLines += spool.linhas;
+        }
+    }
+    spool = Spool();
 }
 
 void TEfdSPED::writeBlock()
@@ -61,40 +110,59 @@ int TEfdSPED::writeClosing(RegId id, const char *code)
     return n;
 }
 
+void TEfdSPED::contaLinha(RegId id)
+{
+    if (m_destino) {
+        Spool &d = *m_destino;
+        ++d.linhas;
+        if (d.porRegistro.empty())
+            d.porRegistro.resize(std::size_t(RegId::Count));
+        ++d.porRegistro[std::size_t(id)];
+    } else {
+        ++m_qtdLin;
+        ++m_counts[std::size_t(id)];
+    }
+}
+
 void TEfdSPED::lineCommitted(RegId id, qsizetype lineStart)
 {
-    ++m_qtdLin;
-    ++m_counts[std::size_t(id)];
+    contaLinha(id);
     if (Events && !Events->hooks.isEmpty()) {
         auto it = Events->hooks.constFind(id);
         if (it != Events->hooks.cend())
             runHooks(*it, lineStart);
     }
-    lineAdded();
+    if (!m_destino)
+        lineAdded();
 }
 
 void TEfdSPED::runHooks(const TEventsBloco::Hooks &hooks, qsizetype lineStart)
 {
+    QByteArray &buffer = lineBuffer();
     // The line without its CR LF, as text the callbacks may read and change.
-    QString line = fromCp1252(QByteArrayView(m_pending).sliced(lineStart, m_pending.size() - lineStart - 2));
-    m_pending.truncate(lineStart);
-    auto store = [this](const QString &extra) {
+    QString line = fromCp1252(QByteArrayView(buffer).sliced(lineStart, buffer.size() - lineStart - 2));
+    buffer.truncate(lineStart);
+    auto store = [this, &buffer](const QString &extra) {
         if (extra.isEmpty())
             return;
-        appendCp1252(m_pending, extra);
-        m_pending.append("\r\n", 2);
+        appendCp1252(buffer, extra);
+        buffer.append("\r\n", 2);
         // An extra line is a line of the file: the block's count includes it so that 9999 matches, and
         // its register code gets its 9900 entry.
-        ++m_qtdLin;
-        ++m_pendingLines;
+        if (m_destino) {
+            ++m_destino->linhas;
+        } else {
+            ++m_qtdLin;
+            ++m_pendingLines;
+        }
         countExtraLine(extra);
     };
     if (hooks.before)
         store(hooks.before(line));
     if (hooks.on)
         hooks.on(line);
-    appendCp1252(m_pending, line);
-    m_pending.append("\r\n", 2);
+    appendCp1252(buffer, line);
+    buffer.append("\r\n", 2);
     if (hooks.after)
         store(hooks.after(line));
 }
@@ -109,16 +177,23 @@ void TEfdSPED::countExtraLine(QStringView line)
     const QString code = (end < 0 ? line : line.first(end)).toString();
     const RegId id = registerId(code);
     if (id != RegId::Count) {
-        ++m_counts[std::size_t(id)];
+        if (m_destino) {
+            if (m_destino->porRegistro.empty())
+                m_destino->porRegistro.resize(std::size_t(RegId::Count));
+            ++m_destino->porRegistro[std::size_t(id)];
+        } else {
+            ++m_counts[std::size_t(id)];
+        }
         return;
     }
-    for (auto &[c, n] : m_extraCounts) {
+    QList<std::pair<QString, int>> &extras = m_destino ? m_destino->extras : m_extraCounts;
+    for (auto &[c, n] : extras) {
         if (c == code) {
             ++n;
             return;
         }
     }
-    m_extraCounts.append({code, 1});
+    extras.append({code, 1});
 }
 
 bool TEfdSPED::vetoed(RegId id, const TRegistro &r) const
@@ -152,63 +227,101 @@ void LineScope::commit()
     m_w.lineCommitted(m_id, m_start);
 }
 
+bool LineScope::prepara(const Rule &rule, bool &nulo)
+{
+    nulo = rule.nulo;
+    if (rule.cond.isAlways() && !(rule.vazioSe | rule.nuloSe))
+        return true;
+    if (!rule.cond.holds(context()))
+        return false;
+    if (rule.vazioSe & m_condicoes) {
+        fill::Cp1252Sink sink{m_w.lineBuffer()};
+        sink.put(m_w.options().delimiter);
+        return false;
+    }
+    if (rule.nuloSe & m_condicoes)
+        nulo = true;
+    return true;
+}
+
 void LineScope::field(const QString &v, const Rule &rule)
 {
-    if (!rule.cond.holds(context()))
+    bool nulo;
+    if (!prepara(rule, nulo))
         return;
     fill::Cp1252Sink sink{m_w.lineBuffer()};
-    fill::text(sink, m_w.options(), v, rule.size, rule.nulo, rule.fill);
+    fill::text(sink, m_w.options(), v, rule.size, nulo, rule.fill);
 }
 
 void LineScope::field(qint64 v, const Rule &rule)
 {
-    if (!rule.cond.holds(context()))
+    bool nulo;
+    if (!prepara(rule, nulo))
         return;
     fill::Cp1252Sink sink{m_w.lineBuffer()};
     switch (rule.kind) {
     case FillKind::Decimal:
-        return fill::exactDecimal(sink, m_w.options(), v, 0, rule.decimals, rule.nulo);
+        return fill::exactDecimal(sink, m_w.options(), v, 0, rule.decimals, nulo);
     case FillKind::Amount:
-        return field(Amount::fromRaw(v * Amount::Scale), rule);
+        return amountField(Amount(std::int64_t(v)), rule, nulo);
     default:
-        return fill::integer(sink, m_w.options(), v, rule.size, rule.nulo, rule.fill);
+        return fill::integer(sink, m_w.options(), v, rule.size, nulo, rule.fill);
     }
 }
 
 void LineScope::field(Amount v, const Rule &rule)
 {
-    if (!rule.cond.holds(context()))
-        return;
+    bool nulo;
+    if (prepara(rule, nulo))
+        amountField(v, rule, nulo);
+}
+
+void LineScope::amountField(Amount v, const Rule &rule, bool nulo)
+{
     if (!v.isValid())
         throw EEfdLivranoException(QStringLiteral("Registro %1, campo %2: valor fora do intervalo dos valores do arquivo "
                                                   "(não é um número, ou passa de 922 trilhões).")
                                        .arg(QLatin1StringView(registerInfo(m_id).code), QLatin1StringView(m_campo)));
     fill::Cp1252Sink sink{m_w.lineBuffer()};
     if (rule.kind == FillKind::Decimal)
-        return fill::exactDecimal(sink, m_w.options(), v.raw(), 4, rule.decimals, rule.nulo);
-    fill::amount(sink, m_w.options(), v, rule.size, rule.decimals, rule.nulo, rule.fill,
+        return fill::exactDecimal(sink, m_w.options(), v.raw(), 4, rule.decimals, nulo);
+    fill::amount(sink, m_w.options(), v, rule.size, rule.decimals, nulo, rule.fill,
                  rule.mask ? std::string_view(rule.mask) : std::string_view(m_w.componentMask()));
 }
 
 void LineScope::field(Quantidade v, const Rule &rule)
 {
-    if (!rule.cond.holds(context()))
+    bool nulo;
+    if (!prepara(rule, nulo))
         return;
     fill::Cp1252Sink sink{m_w.lineBuffer()};
-    fill::exactDecimal(sink, m_w.options(), v.raw(), 6, rule.decimals, rule.nulo);
+    fill::exactDecimal(sink, m_w.options(), v.raw(), 6, rule.decimals, nulo);
+}
+
+void LineScope::field(const std::optional<Quantidade> &v, const Rule &rule)
+{
+    bool nulo;
+    if (!prepara(rule, nulo))
+        return;
+    fill::Cp1252Sink sink{m_w.lineBuffer()};
+    if (!v)
+        return sink.put(m_w.options().delimiter);
+    fill::exactDecimal(sink, m_w.options(), v->raw(), 6, rule.decimals, nulo);
 }
 
 void LineScope::field(QDate v, const Rule &rule)
 {
-    if (!rule.cond.holds(context()))
+    bool nulo;
+    if (!prepara(rule, nulo))
         return;
     fill::Cp1252Sink sink{m_w.lineBuffer()};
-    fill::date(sink, m_w.options(), v, "ddmmyyyy", rule.nulo);
+    fill::date(sink, m_w.options(), v, "ddmmyyyy", nulo);
 }
 
 void LineScope::field(const QVariant &v, const Rule &rule)
 {
-    if (!rule.cond.holds(context()))
+    bool nulo;
+    if (!prepara(rule, nulo))
         return;
     if (efdVariantIsEmpty(v)) {
         fill::Cp1252Sink sink{m_w.lineBuffer()};
@@ -218,15 +331,13 @@ void LineScope::field(const QVariant &v, const Rule &rule)
     const auto a = efdVariantAmount(v);
     if (!a)
         throw EEfdTXTClassErro(QStringLiteral("Parâmetro \"Value\" não possui um valor numérico."));
-    Rule r = rule;
-    r.nulo = false;
-    if (v.typeId() == QMetaType::Double && r.kind == FillKind::Decimal) {
+    if (v.typeId() == QMetaType::Double && rule.kind == FillKind::Decimal) {
         if (!std::isfinite(v.toDouble()))
-            return field(Amount::invalido(), r);   // says which register and field
+            return amountField(Amount::invalido(), rule, false);   // says which register and field
         fill::Cp1252Sink sink{m_w.lineBuffer()};
-        return fill::decimal(sink, m_w.options(), v.toDouble(), r.decimals, false);
+        return fill::decimal(sink, m_w.options(), v.toDouble(), rule.decimals, false);
     }
-    field(*a, r);
+    amountField(*a, rule, false);
 }
 
 void LineScope::textField(QStringView text, int size)

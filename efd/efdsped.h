@@ -72,9 +72,31 @@ public:
     const efd::RenderContext &context() const { return m_ctx; }
     const efd::fill::Options &options() const { return m_opts; }
     const std::string &componentMask() const { return m_mask; }
-    QByteArray &lineBuffer() { return m_pending; }
+    // Where the line being rendered goes: the pending lines, or the spool of a list rendered ahead.
+    QByteArray &lineBuffer() { return m_destino ? m_destino->bytes : m_pending; }
     void lineCommitted(RegId id, qsizetype lineStart);
     bool vetoed(RegId id, const TRegistro &r) const;
+
+    // Rendering ahead (EFD_LIST_STREAM): whether the period and the header are set, so that a complete
+    // document can be rendered now as it will be at the end; and its rendering into a list's spool.
+    bool prontoParaFluxo() const;
+    template <class F>
+    void renderizaEm(efd::Spool &spool, F &&escreve)
+    {
+        if (!m_contextoPronto)
+            prepareContext();
+        efd::Spool *anterior = m_destino;
+        m_destino = &spool;
+        try {
+            escreve();
+        } catch (...) {
+            m_destino = anterior;
+            throw;
+        }
+        m_destino = anterior;
+    }
+    // Puts a list's spooled lines in their place (while the list is written) and empties the spool.
+    void emiteSpool(efd::Spool &spool);
 
 protected:
     virtual void writeRegisters() = 0;
@@ -86,6 +108,8 @@ protected:
     void prepareContext();
 
     efd::RenderContext m_ctx;
+    bool m_contextoPronto = false;
+    efd::Spool *m_destino = nullptr;
     efd::fill::Options m_opts;
     std::string m_mask;
     int m_qtdLin = 0;
@@ -96,6 +120,7 @@ protected:
 private:
     void runHooks(const TEventsBloco::Hooks &hooks, qsizetype lineStart);
     void countExtraLine(QStringView line);
+    void contaLinha(RegId id);
 };
 
 namespace efd {
@@ -115,6 +140,8 @@ public:
     const RenderContext &context() const { return m_w.context(); }
     // The name of the field rendered next, for the messages of a value that cannot be written.
     void campo(const char *nome) { m_campo = nome; }
+    // The line's flags (EFD_LINE_FLAGS) that the rules' blankWhenZeroIf and emptyIf name.
+    void condicoes(std::uint8_t flags) { m_condicoes = flags; }
 
     void field(const QString &v, const Rule &rule);
     void field(int v, const Rule &rule) { field(qint64(v), rule); }
@@ -123,14 +150,19 @@ public:
     void field(Quantidade v, const Rule &rule);
     void field(QDate v, const Rule &rule);
     void field(const QVariant &v, const Rule &rule);
+    void field(const std::optional<Quantidade> &v, const Rule &rule);
     template <class E>
         requires std::is_enum_v<E>
     void field(E v, const Rule &rule)
     {
-        if (!rule.cond.holds(context()))
+        bool nulo;
+        if (!prepara(rule, nulo))
             return;
-        if (rule.kind == FillKind::Ordinal)
+        if (rule.kind == FillKind::Ordinal) {
+            if (nulo && qint64(v) == 0)
+                return codeField("");
             return writeInteger(qint64(v), rule.size);
+        }
         if constexpr (requires { efdCode(v); })
             codeField(rule.codeFn ? rule.codeFn(int(v), context().dtIni) : efdCode(v));
         else
@@ -147,9 +179,15 @@ public:
     void commit();
 
 private:
+    // Whether the field is to be rendered by `rule`: false when its condition keeps it out of the line,
+    // or when a line flag makes it empty (then written empty here); `nulo`: whether a zero is empty.
+    bool prepara(const Rule &rule, bool &nulo);
+    void amountField(Amount v, const Rule &rule, bool nulo);
+
     TEfdSPED &m_w;
     RegId m_id;
     const char *m_campo = "";
+    std::uint8_t m_condicoes = 0;
     qsizetype m_start;
     bool m_done = false;
 };

@@ -153,6 +153,16 @@ int TEfdTXTClass::Add(const QString &AString, bool AddDelimiter)
 
 void TEfdTXTClass::WriteBuffer()
 {
+    appendBytes(m_pending);
+    if (LinhasBuffer() > 0) {
+        // As clearConteudo, but the buffer keeps its capacity for the next chunk.
+        m_pending.truncate(0);
+        m_pendingLines = 0;
+    }
+}
+
+void TEfdTXTClass::appendBytes(QByteArrayView bytes)
+{
     if (NomeArquivo.isEmpty())
         throw EEfdTXTClassErro(QStringLiteral("\"NomeArquivo\" não especificado"));
     if (Cancelamento && Cancelamento->load(std::memory_order_relaxed))
@@ -163,8 +173,8 @@ void TEfdTXTClass::WriteBuffer()
         throw EEfdTXTClassErro(QStringLiteral("Não foi possível abrir o arquivo \"%1\": %2").arg(nome, file.errorString()));
     // A full disk first takes part of a chunk without an error: what is left is written again, and that
     // write says why it fails.
-    for (qsizetype feito = 0; feito < m_pending.size();) {
-        const qint64 n = file.write(m_pending.constData() + feito, m_pending.size() - feito);
+    for (qsizetype feito = 0; feito < bytes.size();) {
+        const qint64 n = file.write(bytes.data() + feito, bytes.size() - feito);
         if (n <= 0)
             throw EEfdTXTClassErro(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2").arg(nome, file.errorString()));
         feito += n;
@@ -172,11 +182,6 @@ void TEfdTXTClass::WriteBuffer()
     if (!file.flush())
         throw EEfdTXTClassErro(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2").arg(nome, file.errorString()));
     file.close();
-    if (LinhasBuffer() > 0) {
-        // As clearConteudo, but the buffer keeps its capacity for the next chunk.
-        m_pending.truncate(0);
-        m_pendingLines = 0;
-    }
 }
 
 void TEfdTXTClass::LoadFromFile()

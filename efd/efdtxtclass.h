@@ -74,6 +74,8 @@ public:
     QString RFill(const QString &Value, int Size = 0, QChar Caracter = u' ') const;
 
 protected:
+    // Appends bytes to the file (the pending lines or a spool of lines rendered ahead).
+    void appendBytes(QByteArrayView bytes);
     efd::fill::Options fillOptions() const { return {Delimitador, TrimString, ReplaceDelimitador}; }
     // Pending lines as file bytes, each ending in CR LF.
     QByteArray m_pending;

@@ -6,7 +6,12 @@
 
 #include "efdtipos.h"
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
+#include <memory>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 // Base of every register record (no behaviour: records are plain fields and child lists).
@@ -62,6 +67,20 @@ private:
     T *m_p = nullptr;
 };
 
+namespace efd {
+
+// The lines of the registers of a list already rendered (their documents were complete), waiting for
+// their place in the file: bytes, and the counts of the lines by register code.
+struct Spool
+{
+    QByteArray bytes;
+    int linhas = 0;
+    std::vector<int> porRegistro;                  // indexed by RegId, sized on first use
+    QList<std::pair<QString, int>> extras;         // hook lines of codes the layout does not know
+};
+
+} // namespace efd
+
 // An owned list of child registers. The registers are held through their common base, so that a list
 // of any register costs its includers one shared vector type; the list deletes them through their
 // block's `efdDelete`.
@@ -89,12 +108,13 @@ public:
     RegisterList() = default;
     RegisterList(const RegisterList &) = delete;
     RegisterList &operator=(const RegisterList &) = delete;
-    RegisterList(RegisterList &&o) noexcept : m_items(std::move(o.m_items)) {}
+    RegisterList(RegisterList &&o) noexcept : m_items(std::move(o.m_items)), m_spool(std::move(o.m_spool)) {}
     RegisterList &operator=(RegisterList &&o) noexcept
     {
         if (this != &o) {
             clear();
             m_items.swap(o.m_items);
+            m_spool = std::move(o.m_spool);
         }
         return *this;
     }
@@ -118,7 +138,29 @@ public:
             if (p)
                 efdDelete(static_cast<T *>(p));
         m_items.clear();
+        m_spool.reset();
     }
+    // Deletes the last register (its lines are in the spool).
+    void removeLast()
+    {
+        if (m_items.empty())
+            return;
+        if (TRegistro *p = m_items.back())
+            efdDelete(static_cast<T *>(p));
+        m_items.pop_back();
+    }
+
+    // The lines of the list's registers rendered already, in list order before those still held; null
+    // while there is none.
+    efd::Spool *spool() const { return m_spool.get(); }
+    efd::Spool &spoolCriado()
+    {
+        if (!m_spool)
+            m_spool = std::make_unique<efd::Spool>();
+        return *m_spool;
+    }
+    // Registers held or rendered.
+    bool temItens() const { return !m_items.empty() || (m_spool && m_spool->linhas > 0); }
 
     const_iterator begin() const { return const_iterator(m_items.data()); }
     const_iterator end() const { return const_iterator(m_items.data() + m_items.size()); }
@@ -147,7 +189,16 @@ public:
 
 private:
     std::vector<TRegistro *> m_items;
+    std::unique_ptr<efd::Spool> m_spool;
 };
+
+namespace efd {
+// Whether a register's list is streamed (EFD_LIST_STREAM in its parent's table).
+template <class R>
+struct Fluxo : std::false_type
+{
+};
+} // namespace efd
 
 // The register a child register is created under (`void` for the block-owned registers).
 template <class R>
