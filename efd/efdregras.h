@@ -26,6 +26,7 @@ struct RenderContext
     TEfdVersaoLeiauteLivrano versao = vlVersao116;
     QString uf;
     TEfdIndAtiv indAtiv = atIndustrial;
+    TEfdIndPerfil perfil = pfPerfilA;
 };
 
 constexpr int ymd(int y, int m, int d) { return y * 10000 + m * 100 + d; }

@@ -40,6 +40,7 @@ void TEfdSPED::prepareContext()
         m_ctx.versao = r.COD_VER;
         m_ctx.uf = r.UF;
         m_ctx.indAtiv = r.IND_ATIV;
+        m_ctx.perfil = r.IND_PERFIL;
     }
     m_opts = fillOptions();
     m_mask = CurMascara.toStdString();
@@ -361,20 +362,28 @@ void LineScope::writeInteger(qint64 v, int size)
 std::string efdParentMessage(RegId child, const char *missing)
 {
     const RegisterInfo &info = registerInfo(child);
-    // The ancestors below the block's opening register, nearest first.
+    // The ancestors below the block's opening register, nearest first, up to the one that is missing.
     std::vector<std::string> chain;
+    bool topo = true;
     for (RegId p = registerId(QString::fromLatin1(info.parent)); p != RegId::Count && registerInfo(p).parent[0];
-         p = registerId(QString::fromLatin1(registerInfo(p).parent)))
+         p = registerId(QString::fromLatin1(registerInfo(p).parent))) {
         chain.push_back(registerInfo(p).code);
-    const std::string missingCode = missing ? missing : (chain.empty() ? info.parent : chain.back());
-    std::string msg = std::string("O registro ") + info.code;
-    if (chain.size() <= 1) {
-        msg += " deve ser filho do registro " + (chain.empty() ? std::string(info.parent) : chain.front());
-    } else {
-        msg += " deve ser filho de um registro " + chain.front();
-        for (std::size_t i = 1; i < chain.size(); ++i)
-            msg += " filho de um registro " + chain[i];
+        if (missing && chain.back() == missing) {
+            const RegId acima = registerId(QString::fromLatin1(registerInfo(p).parent));
+            topo = acima == RegId::Count || !registerInfo(acima).parent[0];
+            break;
+        }
     }
+    if (chain.empty())
+        chain.push_back(info.parent);
+    const std::string &missingCode = chain.back();
+    // One parent: "do registro C300"; a chain up to the block's first level: "de um registro C320 filho
+    // de um registro C300"; a chain that stops below it: "do registro C321 filho de um registro C320".
+    std::string msg = std::string("O registro ") + info.code + " deve ser filho ";
+    msg += chain.size() > 1 && topo ? "de um registro " : "do registro ";
+    msg += chain.front();
+    for (std::size_t i = 1; i < chain.size(); ++i)
+        msg += " filho de um registro " + chain[i];
     return msg + ", e não existe nenhum " + missingCode + " pai!";
 }
 
