@@ -59,7 +59,9 @@ namespace efd {
 // Before a register of a streamed list is created: the list's last register is complete, so it is
 // rendered into the list's spool now and freed. Nothing happens before the period and the header are
 // set (the lines would not be final) or when the list is empty. A register that cannot be rendered (a
-// value beyond the range) is dropped with the spool as it was, and the error goes to the caller.
+// value beyond the range, a code outside its table) stays as it is, and so do the ones created after
+// it, so that the file keeps its order: the write of the block then fails on it with the same error as
+// without rendering ahead.
 template <class R, class Block, class W>
 void renderizaConcluido(Block &b, W &&escreve)
 {
@@ -71,7 +73,7 @@ void renderizaConcluido(Block &b, W &&escreve)
     if (!pai)
         return;
     auto &lista = ParentOf<R>::slot(*pai);
-    if (lista.isEmpty())
+    if (lista.isEmpty() || (lista.spool() && lista.spool()->parado))
         return;
     Spool &spool = lista.spoolCriado();
     const Spool antes{QByteArray(), spool.linhas, spool.porRegistro, spool.extras};
@@ -83,8 +85,8 @@ void renderizaConcluido(Block &b, W &&escreve)
         spool.linhas = antes.linhas;
         spool.porRegistro = antes.porRegistro;
         spool.extras = antes.extras;
-        lista.removeLast();
-        throw;
+        spool.parado = true;
+        return;
     }
     lista.removeLast();
 }

@@ -77,6 +77,7 @@ struct Spool
     int linhas = 0;
     std::vector<int> porRegistro;                  // indexed by RegId, sized on first use
     QList<std::pair<QString, int>> extras;         // hook lines of codes the layout does not know
+    bool parado = false;                           // a register failed to render: the rest waits as objects
 };
 
 } // namespace efd

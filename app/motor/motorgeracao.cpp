@@ -129,6 +129,10 @@ ResultadoGeracao MotorGeracao::Gera(const ConfiguracaoGeracao &cfg)
 
         ctx.LogSis(1, QStringLiteral("Carregando os registros do Bloco 0000"));
         preencheBloco0();
+        // The period reaches every block before the first document, so that each document is written
+        // out as soon as it is complete instead of waiting in memory for the end of the run.
+        SPED.setDT_INI(cfg.dtEntIni);
+        SPED.setDT_FIN(cfg.dtEntFim);
         ctx.LogSis(2, QStringLiteral("Carregou os registros do Bloco 0000"));
 
         // The document groups follow the walk of the period's documents.
