@@ -1,6 +1,141 @@
-// Block D writer.
+// Block D writer: the code tables of its enumerations, its named rules and consistency checks.
 #include "efdbloco_d.h"
+
+#include "efdbloco_0.h"
+
+namespace {
+
+template <std::size_t N>
+const char *fromTable(const char *const (&table)[N], int v)
+{
+    return v >= 0 && std::size_t(v) < N ? table[v] : "";
+}
+
+} // namespace
+
+const char *efdCode(TEfdTipoFreteRedespacho v)
+{
+    static const char *const t[] = {"0", "1", "2", "9", ""};
+    return fromTable(t, v);
+}
+
+const char *efdCode(TEfdTipoTarifa v)
+{
+    static const char *const t[] = {"0", "1", "2", "9"};
+    return fromTable(t, v);
+}
+
+const char *efdCode(TEfdTpAssinante v)
+{
+    static const char *const t[] = {"1", "2", "3", "4", "5", "6", ""};
+    return fromTable(t, v);
+}
+
+const char *efdCode(TEfdIndReceita v)
+{
+    static const char *const t[] = {"0", "1", "2", "3", "4", "5", "9"};
+    return fromTable(t, v);
+}
+
+const char *efdCode(TEfdServicoPrestado v)
+{
+    static const char *const t[] = {"0", "1", "2", "3", "4", "9"};
+    return fromTable(t, v);
+}
+
+const char *efdCode(TEfdFinEmissaoFaturaEletronica v)
+{
+    static const char *const t[] = {"0", "3", "4", ""};
+    return fromTable(t, v);
+}
+
+const char *efdCode(TEfdTipoFaturamentoDocumentoEletronico v)
+{
+    static const char *const t[] = {"0", "1", "2", ""};
+    return fromTable(t, v);
+}
+
+const char *efdCode(TEfdIndicadorFormaPagto v)
+{
+    static const char *const t[] = {"0", "1"};
+    return fromTable(t, v);
+}
+
+namespace {
+
+using efd::LineScope;
+using efd::RenderContext;
+
+// A cancelled, late-cancelled, denied or voided document ("02" to "05").
+bool semValores(TEfdCodSit s)
+{
+    return s == sdCancelado || s == sdCanceladoExtemp || s == sdDoctoDenegado || s == sdDoctoNumInutilizada;
+}
+
+// An amount of D100 or D500: empty when zero on a document without values, else always written.
+template <class R>
+void valorSituacao(LineScope &line, const char *campo, Amount v, const R &r)
+{
+    efd::Rule rule = efd::rules::amount();
+    if (semValores(r.COD_SIT))
+        rule = rule.blankWhenZero();
+    line.campo(campo);
+    line.field(v, rule);
+}
+#define EFD_VALOR_SITUACAO(F_)                                                                         \
+    template <class R>                                                                                 \
+    void situacao##F_(LineScope &line, const R &r)                                                     \
+    {                                                                                                  \
+        valorSituacao(line, #F_, r.F_, r);                                                             \
+    }
+EFD_VALOR_SITUACAO(VL_DOC)
+EFD_VALOR_SITUACAO(VL_DESC)
+EFD_VALOR_SITUACAO(VL_SERV)
+EFD_VALOR_SITUACAO(VL_SERV_NT)
+EFD_VALOR_SITUACAO(VL_TERC)
+EFD_VALOR_SITUACAO(VL_DA)
+EFD_VALOR_SITUACAO(VL_BC_ICMS)
+EFD_VALOR_SITUACAO(VL_ICMS)
+EFD_VALOR_SITUACAO(VL_NT)
+#undef EFD_VALOR_SITUACAO
+
+// The CT-e key of a voided number is not written.
+void chaveCteD100(LineScope &line, const TRegistroD100 &r)
+{
+    line.textField(r.COD_SIT == sdDoctoNumInutilizada ? QString() : r.CHV_CTE);
+}
+
+// CFOP without blanks and the punctuation it may be typed with ("5.353", "5-353", "(5353)").
+void cfopSemPontuacao(LineScope &line, const TRegistroD190 &r)
+{
+    QString cfop = r.CFOP;
+    cfop.removeIf([](QChar c) { return c == u' ' || QStringView(u"(),-./").contains(c); });
+    line.textField(cfop);
+}
+
+void checkD700(TEfdSPED &w, const TRegistroD700 &r)
+{
+    w.Check(r.COD_MOD == u"62", QStringLiteral("Registro D700: O código do modelo \"%s\" não está na lista de valores válidos \"%s\"!"),
+            {r.COD_MOD, QStringLiteral("62")});
+    w.Check(r.COD_SIT == sdRegular || r.COD_SIT == sdRegimeEspecNEsp,
+            QStringLiteral("Registro D700: O código da situação do documento fiscal \"%s\" não está na lista de valores válidos \"%s\"!"),
+            {QString::fromLatin1(efdCode(r.COD_SIT)), QStringLiteral("00, 08")});
+}
+
+} // namespace
 
 #define EFD_BLOCK_CLASS TBloco_D
 #define EFD_BLOCK_DEF "bloco_d.def"
+#define EFD_BLOCK_CUSTOM_WRITE
 #include "efdblockimpl.h"
+
+// The block in its layout's order, after a look at the D600 group: it is not for a profile A file,
+// which stops before a line of the block is written.
+void TBloco_D::writeRegisters()
+{
+    if (m_D001.IND_MOV == imComDados && !m_D001.RegistroD600.isEmpty() && Bloco_0
+        && Bloco_0->Registro0000().IND_PERFIL == pfPerfilA)
+        throw EEfdLivranoException(QStringLiteral("O RegistroD600, não deve ser gerado em movimentações de entrada nem saída, no PerfilA"));
+    efdWrite(*this, m_D001);
+    m_D990.QTD_LIN_D = writeClosing(RegId::rD990, "D990");
+}
