@@ -64,7 +64,6 @@ const char *efdCode(TEfdIndicadorFormaPagto v)
 namespace {
 
 using efd::LineScope;
-using efd::RenderContext;
 
 // A cancelled, late-cancelled, denied or voided document ("02" to "05").
 bool semValores(TEfdCodSit s)

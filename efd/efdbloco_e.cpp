@@ -16,14 +16,13 @@ namespace {
 
 using efd::LineScope;
 
-const efd::Rule kValor = efd::rules::amount();
+constexpr efd::Rule kValor = efd::rules::amount();
 constexpr efd::Cond kAntesDe2017 = efd::beforeDate(2017, 1, 1);
 
 // Layout 003 has the NF-e key before the item; the key of later layouts is the line's last field.
 void chaveAntesDoItem(LineScope &line, const TRegistroE113 &r)
 {
-    const TEfdVersaoLeiauteLivrano v = line.context().versao;
-    if (v == vlVersao102)
+    if (line.context().versao == vlVersao102)
         line.textField(r.CHV_NFE);
     line.textField(r.COD_ITEM);
 }
