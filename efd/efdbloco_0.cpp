@@ -39,6 +39,20 @@ QString documento(const QString &cnpj, const QString &cpf)
     return cnpj.isEmpty() ? cpf : cnpj;
 }
 
+// The layout ends 0210 with layout 015: the 0210s of a later file are left out, and the run says so once.
+void aviso0210(TEfdSPED &w, const TRegistro0001 &r)
+{
+    if (w.context().versao <= vlVersao114 || r.IND_MOV != imComDados)
+        return;
+    int n = 0;
+    for (const TRegistro0200 *item : r.Registro0200)
+        n += item->Registro0210.Count();
+    w.Check(n == 0,
+            QStringLiteral("(0-0210) CONSUMO ESPECÍFICO PADRONIZADO: O leiaute %s não tem o registro 0210 (extinto desde o leiaute "
+                           "016); %s registro(s) 0210 não foram gravados!"),
+            {QString::fromLatin1(efdCode(w.context().versao)), QString::number(n)});
+}
+
 void check0000(TEfdSPED &w, const TRegistro0000 &r)
 {
     w.Check(r.CNPJ.isEmpty() || efd::isValidCnpj(r.CNPJ), QStringLiteral("(0-0000) ENTIDADE: O CNPJ \"%s\" digitado é inválido!"), {r.CNPJ});

@@ -35,7 +35,7 @@
 #define EFD_FIELD_RULE(name, type, fn)
 #endif
 // The register is written only when the condition (a Cond, or a function of the context and the
-// register) holds; its children go with it.
+// register, or of the writer and the register) holds; its children go with it.
 #ifndef EFD_WHEN
 #define EFD_WHEN(cond)
 #endif

@@ -91,6 +91,8 @@ struct Rule
     const char *nomePadrao = nullptr; // the standard's name of the field, where the property's differs
     std::uint8_t nuloSe = 0;          // line flags (EFD_LINE_FLAGS) under which a zero is an empty field
     std::uint8_t vazioSe = 0;         // line flags under which the field is empty whatever it holds
+    int decimaisAntigos = -1;       // decimals of the layout versions up to versaoAntiga (-1: the same in all)
+    int versaoAntiga = 0;
 
     constexpr Rule blankWhenZero() const { Rule r = *this; r.nulo = true; return r; }
     constexpr Rule zeroDateWritten() const { Rule r = *this; r.nulo = false; return r; }
@@ -104,6 +106,18 @@ struct Rule
     constexpr Rule emptyIf(std::uint8_t flags) const { Rule r = *this; r.vazioSe |= flags; return r; }
     // The field's name in the layout, where the property carries another (`ENDERECO` is the layout's END).
     constexpr Rule as(const char *nome) const { Rule r = *this; r.nomePadrao = nome; return r; }
+    // Other decimals in the layout versions up to `v` (Block K's quantities had three before layout 013).
+    constexpr Rule decimalsUntil(TEfdVersaoLeiauteLivrano v, int places) const
+    {
+        Rule r = *this;
+        r.versaoAntiga = v;
+        r.decimaisAntigos = places;
+        return r;
+    }
+    constexpr int decimalsIn(const RenderContext &c) const
+    {
+        return decimaisAntigos >= 0 && c.versao <= versaoAntiga ? decimaisAntigos : decimals;
+    }
 };
 
 // Whether a fill rule suits a field's C++ type: texts take the text fill, dates the date fill, amounts
@@ -112,6 +126,9 @@ struct Rule
 template <class T>
 consteval bool ruleFits(const Rule &r)
 {
+    // Decimals by layout version are a quantity's.
+    if (r.decimaisAntigos >= 0 && (!std::is_same_v<T, Quantidade> || r.decimaisAntigos > 6))
+        return false;
     if constexpr (std::is_same_v<T, QString>)
         return r.kind == FillKind::Text;
     else if constexpr (std::is_same_v<T, QDate>)

@@ -296,7 +296,7 @@ void LineScope::field(Quantidade v, const Rule &rule)
     if (!prepara(rule, nulo))
         return;
     fill::Cp1252Sink sink{m_w.lineBuffer()};
-    fill::exactDecimal(sink, m_w.options(), v.raw(), 6, rule.decimals, nulo);
+    fill::exactDecimal(sink, m_w.options(), v.raw(), 6, rule.decimalsIn(context()), nulo);
 }
 
 void LineScope::field(const std::optional<Quantidade> &v, const Rule &rule)
@@ -307,7 +307,7 @@ void LineScope::field(const std::optional<Quantidade> &v, const Rule &rule)
     fill::Cp1252Sink sink{m_w.lineBuffer()};
     if (!v)
         return sink.put(m_w.options().delimiter);
-    fill::exactDecimal(sink, m_w.options(), v->raw(), 6, rule.decimals, nulo);
+    fill::exactDecimal(sink, m_w.options(), v->raw(), 6, rule.decimalsIn(context()), nulo);
 }
 
 void LineScope::field(QDate v, const Rule &rule)

@@ -203,10 +203,15 @@ bool holdsIn(const RenderContext &c, F f, const R &r)
 
 std::string efdParentMessage(RegId child, const char *missing);
 
+// A condition may also be a function of the writer and the register, for what the block holds besides the
+// register (Block K's layout kind).
 template <class C, class R>
 bool LineScope::holds(const C &cond, const R &r) const
 {
-    return holdsIn(context(), cond, r);
+    if constexpr (std::is_invocable_r_v<bool, const C &, TEfdSPED &, const R &>)
+        return cond(m_w, r);
+    else
+        return holdsIn(context(), cond, r);
 }
 
 } // namespace efd
