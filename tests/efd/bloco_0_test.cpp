@@ -256,4 +256,28 @@ TEST_F(Bloco0Test, ChecksReportWhatTheValidatorWouldRefuse)
     }));
 }
 
+// The layout ends 0210 with layout 015 (2021): a later 0210 is neither written nor counted, and the run
+// says so once for all of them.
+TEST_F(Bloco0Test, AnAbolishedCompositionIsLeftOutAndReportedOnce)
+{
+    for (int ano : {2021, 2022}) {
+        reports.clear();
+        periodo(ano, 12);
+        for (const char *codigo : {"A1", "B2", "C3"}) {
+            sped.Bloco_0.Registro0200New()->COD_ITEM = QString::fromLatin1(codigo);
+            if (codigo[0] != 'B')
+                sped.Bloco_0.Registro0210New()->COD_ITEM_COMP = QStringLiteral("X9");
+        }
+        const QStringList lines = gera();
+        EXPECT_EQ(withCode(lines, u"0210"_qs).size(), ano == 2021 ? 2 : 0);
+        EXPECT_EQ(efdtest::countErrors(lines), QStringList());
+        const QStringList avisos = reports.filter(u"(0-0210)"_qs);
+        if (ano == 2021)
+            EXPECT_EQ(avisos, QStringList());
+        else
+            EXPECT_EQ(avisos, QStringList{u"(0-0210) CONSUMO ESPECÍFICO PADRONIZADO: O leiaute 016 não tem o registro 0210 "
+                                          u"(extinto desde o leiaute 016); 2 registro(s) 0210 não foram gravados!"_qs});
+    }
+}
+
 } // namespace
