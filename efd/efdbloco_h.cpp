@@ -21,7 +21,7 @@ void motivoInventario(LineScope &line, const TRegistroH005 &r)
     if (c.versao >= vlVersao104) {
         if (c.dtFin >= QDate(2012, 7, 1))
             line.field(r.MOT_INV, efd::rules::code());
-    } else if (c.indPerfil == pfPerfilD) {
+    } else if (c.perfil == pfPerfilD) {
         line.codeField("05");
     }
 }

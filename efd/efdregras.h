@@ -91,8 +91,6 @@ struct Rule
     const char *nomePadrao = nullptr; // the standard's name of the field, where the property's differs
     std::uint8_t nuloSe = 0;          // line flags (EFD_LINE_FLAGS) under which a zero is an empty field
     std::uint8_t vazioSe = 0;         // line flags under which the field is empty whatever it holds
-    int decimaisAntigos = -1;       // decimals of the layout versions up to versaoAntiga (-1: the same in all)
-    int versaoAntiga = 0;
 
     constexpr Rule blankWhenZero() const { Rule r = *this; r.nulo = true; return r; }
     constexpr Rule zeroDateWritten() const { Rule r = *this; r.nulo = false; return r; }
@@ -107,6 +105,8 @@ struct Rule
     // The field's name in the layout, where the property carries another (`ENDERECO` is the layout's END).
     constexpr Rule as(const char *nome) const { Rule r = *this; r.nomePadrao = nome; return r; }
     // Other decimals in the layout versions up to `v` (Block K's quantities had three before layout 013).
+    int decimaisAntigos = -1;       // -1: the same decimals in every version
+    int versaoAntiga = 0;
     constexpr Rule decimalsUntil(TEfdVersaoLeiauteLivrano v, int places) const
     {
         Rule r = *this;
