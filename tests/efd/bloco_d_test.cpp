@@ -487,13 +487,15 @@ TEST_F(BlocoDTest, AChildGoesToTheLastParentAndNeedsOne)
         sped.Bloco_D.RegistroD120New();
         ADD_FAILURE() << "a D120 went under an older D100";
     } catch (const EEfdLivranoException &e) {
-        EXPECT_EQ(e.message(), u"O registro D120 deve ser filho de um registro D110 filho de um registro D100, e não existe nenhum D110 pai!"_qs);
+        EXPECT_EQ(e.message(), u"O registro D120 deve ser filho do registro D110, e não existe nenhum D110 pai!"_qs);
     }
     sped.Bloco_D.RegistroD190New()->CFOP = QStringLiteral("1352");
-    const TRegistroD100List &docs = sped.Bloco_D.RegistroD001().RegistroD100;
-    EXPECT_EQ(docs.Items(0)->RegistroD190.Count(), 0);
-    EXPECT_EQ(docs.Items(1)->RegistroD190.Count(), 1);
-    EXPECT_EQ(docs.Items(0)->RegistroD110.Count(), 1);
+    // The first document is already written out by now: the file shows where each child went.
+    QStringList codigos;
+    for (const QString &l : gera())
+        if (l.startsWith(u"|D1"_qs))
+            codigos << l.section(u'|', 1, 1) + (l.startsWith(u"|D100|"_qs) ? u' ' + l.section(u'|', 9, 9) : QString());
+    EXPECT_EQ(codigos, QStringList({u"D100 1"_qs, u"D110"_qs, u"D100 2"_qs, u"D190"_qs}));
 }
 
 } // namespace

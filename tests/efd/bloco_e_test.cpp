@@ -464,7 +464,7 @@ TEST_F(BlocoETest, AChildGoesToTheLastParentAndNeedsOne)
         ADD_FAILURE() << "an E112 without an E111";
     } catch (const EEfdLivranoException &e) {
         EXPECT_EQ(e.message(),
-                  u"O registro E112 deve ser filho de um registro E111 filho de um registro E110 filho de um registro E100, e não existe nenhum E111 pai!"_qs);
+                  u"O registro E112 deve ser filho do registro E111, e não existe nenhum E111 pai!"_qs);
     }
     // Children go under the last parent: an E111 of the first E100 stays there.
     sped.Bloco_E.RegistroE111New()->COD_AJ_APUR = QStringLiteral("A");
