@@ -1,8 +1,16 @@
-// Benchmark of the file writer, run on demand: fills Block 0 with participants and items, times SaveFileTXT()
-// and compares it with plain buffered writes of the same bytes (the floor) and with a renderer built on the public fill operations.
+// Benchmark of the file writer, run on demand: fills Block 0 with participants and items (or Block C with
+// a retailer's month of documents), times SaveFileTXT() and compares it with plain buffered writes of the
+// same bytes (the floor) and with a renderer built on the public fill operations.
 //
-// Usage: livrano-bench-writer [--lines N] [--repeat R] [--phase P] [--dir D]
-//   --lines   approximate number of lines of the file (default 3000000)
+// Usage: livrano-bench-writer [--workload W] [--lines N] [--repeat R] [--phase P] [--dir D]
+//   --workload block0 (default): N/3 participants and as many items with a conversion each;
+//             documents: purchase invoices (C100, 10 C170, C190) and coupon printer days (C405 with
+//             200 coupons of 5 C470 each), half the lines each, on a Block 0 of 1,000 participants and
+//             items. Every document is written out as it completes; the phase "held" fills the same
+//             registers with nothing written ahead (every register kept until the end) for comparison,
+//             and "create" only creates, fills and frees the same registers, without the writer
+//   --lines   approximate number of lines of the file (default 3000000; documents: 2404000, i.e.
+//             1,000,000 C170 and 1,000,000 C470)
 //   --repeat  runs of every phase; the best time is reported (default 3)
 //   --phase   all (default: every phase, each in its own child process), fill, write,
 //             floor-qfile, floor-ofstream, floor-one-open, naive (one phase, in this process)
@@ -37,6 +45,11 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kChunkLines = 1000;
 const QString kWriterFile = QStringLiteral("writer.txt");
+
+enum class Workload { Block0, Documents };
+Workload g_workload = Workload::Block0;
+constexpr qint64 kLinesPerUnit = 2404;     // documents: 100 invoice trees and one coupon day
+constexpr qint64 kDocumentsBlock0 = 1000;  // participants and items behind the documents
 
 double secondsSince(Clock::time_point start)
 {
@@ -82,15 +95,52 @@ qint64 registersFor(qint64 lines)
     return std::max<qint64>(1, (lines - 60) / 3);
 }
 
+// Documents: the number of units (100 invoice trees and one coupon day each) for about `lines` lines.
+qint64 unitsFor(qint64 lines)
+{
+    return std::max<qint64>(1, lines / kLinesPerUnit);
+}
+
+// Registers that the fill creates, for the table.
+qint64 filledRegisters(qint64 lines)
+{
+    if (g_workload == Workload::Block0)
+        return 3 * registersFor(lines);
+    return 3 * kDocumentsBlock0 + unitsFor(lines) * kLinesPerUnit;
+}
+
 void configure(TEfdLivrano &sped, const QString &dir, const QString &fileName)
 {
     sped.setPath(dir);
     sped.setArquivo(fileName);
 }
 
-void fillBlock0(TEfdLivrano &sped, qint64 n)
+// The workload for about `lines` lines. `held`: nothing is written ahead while filling (the layout
+// version is set only afterwards), as the writer did before documents were streamed.
+void fillWorkload(TEfdLivrano &sped, qint64 lines, bool held = false)
 {
-    demo::preencheVarejo(sped, QDate(2024, 3, 1), n);
+    const QDate dtIni(2024, 3, 1);
+    if (g_workload == Workload::Block0) {
+        demo::preencheVarejo(sped, dtIni, registersFor(lines));
+        return;
+    }
+    demo::preencheVarejo(sped, dtIni, kDocumentsBlock0);
+    TEfdVersaoLeiauteLivrano &versao = sped.Bloco_0.Registro0000().COD_VER;
+    const TEfdVersaoLeiauteLivrano doPeriodo = versao;
+    if (held)
+        versao = TEfdVersaoLeiauteLivrano(0);
+    demo::preencheDocumentosVarejo(sped, dtIni, unitsFor(lines), kDocumentsBlock0);
+    versao = doPeriodo;
+}
+
+// Documents without the writer: the same registers of each document created, filled and freed, as the
+// extraction's own share of the time (the C100 and C405 trees of the workload, one at a time).
+void createOnly(qint64 lines)
+{
+    for (qint64 u = 0; u < unitsFor(lines); ++u) {
+        TEfdLivrano sped;   // a fresh generator per unit: registers are freed as the writer frees them
+        demo::preencheDocumentosVarejo(sped, QDate(2024, 3, 1), 1, kDocumentsBlock0);
+    }
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -158,32 +208,47 @@ Measure phaseFill(qint64 lines)
     Measure m;
     TEfdLivrano sped;
     const Stopwatch watch;
-    fillBlock0(sped, registersFor(lines));
+    fillWorkload(sped, lines);
     m.fillSeconds = m.seconds = watch.wallSeconds();
     m.cpu = watch.cpuSecondsSince();
     m.fillPeakKb = m.peakKb = peakMemoryKb();
-    m.lines = 3 * registersFor(lines);
+    m.lines = filledRegisters(lines);
+    m.ok = true;
+    return m;
+}
+
+Measure phaseCreate(qint64 lines)
+{
+    Measure m;
+    const Stopwatch watch;
+    createOnly(lines);
+    m.fillSeconds = m.seconds = watch.wallSeconds();
+    m.cpu = watch.cpuSecondsSince();
+    m.fillPeakKb = m.peakKb = peakMemoryKb();
+    m.lines = filledRegisters(lines);
     m.ok = true;
     return m;
 }
 
 // The generator set up for the writer's file and filled with the workload for `lines`; the filling's
 // times and peak memory go into `m`.
-void fillMeasured(TEfdLivrano &sped, qint64 lines, const QString &dir, Measure &m)
+void fillMeasured(TEfdLivrano &sped, qint64 lines, const QString &dir, Measure &m, bool held = false)
 {
     configure(sped, dir, kWriterFile);
     const Stopwatch fillWatch;
-    fillBlock0(sped, registersFor(lines));
+    fillWorkload(sped, lines, held);
     m.fillSeconds = fillWatch.wallSeconds();
     m.fillCpu = fillWatch.cpuSecondsSince();
     m.fillPeakKb = peakMemoryKb();
 }
 
-Measure phaseWrite(qint64 lines, const QString &dir)
+Measure phaseWrite(qint64 lines, const QString &dir, bool held = false)
 {
     Measure m;
     TEfdLivrano sped;
-    fillMeasured(sped, lines, dir, m);
+    fillMeasured(sped, lines, dir, m, held);
+    const QString name = held ? QStringLiteral("held.txt") : kWriterFile;
+    sped.setArquivo(name);
 
     const Stopwatch watch;
     sped.SaveFileTXT();
@@ -191,9 +256,15 @@ Measure phaseWrite(qint64 lines, const QString &dir)
     m.cpu = watch.cpuSecondsSince();
     m.peakKb = peakMemoryKb();
 
-    const FileChunks f = readChunks(QDir(dir).filePath(kWriterFile));
+    const QString path = QDir(dir).filePath(name);
+    const FileChunks f = readChunks(path);
     m.lines = f.lines;
     m.bytes = f.bytes.size();
+    if (held) {
+        // The same registers held to the end give the same file, byte for byte.
+        m.identical = sameBytes(path, QDir(dir).filePath(kWriterFile));
+        QFile::remove(path);
+    }
     m.ok = true;
     return m;
 }
@@ -368,6 +439,15 @@ Measure runPhase(const std::string &phase, qint64 lines, const QString &dir)
         return phaseFill(lines);
     if (phase == "write")
         return phaseWrite(lines, dir);
+    if (phase == "held" && g_workload == Workload::Documents) {
+        if (!QFile::exists(QDir(dir).filePath(kWriterFile)))
+            phaseWrite(lines, dir);
+        return phaseWrite(lines, dir, true);
+    }
+    if (phase == "create" && g_workload == Workload::Documents)
+        return phaseCreate(lines);
+    if (phase == "naive" && g_workload == Workload::Documents)
+        throw std::runtime_error("the naive renderer covers Block 0 only");
     if (phase == "naive")
         return phaseNaive(lines, dir);
     if (phase == "floor-qfile")
@@ -434,12 +514,15 @@ struct Summary
     int runs = 0;
 };
 
-void add(Summary &s, const Measure &m)
+// `withFill`: runs compared by their fill and timed part together (the documents, written out while
+// they are filled).
+void add(Summary &s, const Measure &m, bool withFill = false)
 {
     if (!m.ok)
         return;
     const bool identical = s.best.identical && m.identical;
-    if (s.runs == 0 || m.seconds < s.best.seconds)
+    const auto total = [withFill](const Measure &x) { return x.seconds + (withFill ? x.fillSeconds : 0); };
+    if (s.runs == 0 || total(m) < total(s.best))
         s.best = m;
     s.best.identical = identical;
     s.worst = std::max(s.worst, m.seconds);
@@ -506,9 +589,64 @@ void printTable(const std::vector<Summary> &results, qint64 lines, int repeat, c
                 fill.best.seconds, fill.cpu);
 }
 
+// The documents workload: "write" fills with every document written out as it completes and then
+// writes the file; the writer's share is that total less the time to create and fill the same registers
+// without it ("create").
+const std::array<Phase, 5> kDocPhases = {{
+    {"write", "documents written out as they complete"},
+    {"held", "every register held to the end"},
+    {"create", "create, fill and free only (no writer)"},
+    {"floor-qfile", "floor QFile open/append/close per chunk"},
+    {"floor-one-open", "floor ofstream one open"},
+}};
+
+void printDocumentsTable(const std::vector<Summary> &r, qint64 lines, int repeat, const QString &dir)
+{
+    const Summary &stream = r[0], &held = r[1], &create = r[2], &floor = r[3], &oneOpen = r[4];
+    std::printf("\nWriter benchmark, documents: %s lines, %s bytes (%s units of 100 invoice trees and a coupon day), best of %d runs, folder %s\n\n",
+                qPrintable(withThousands(stream.best.lines)), qPrintable(withThousands(stream.best.bytes)),
+                qPrintable(withThousands(unitsFor(lines))), repeat, qPrintable(dir));
+    std::printf("%-42s %8s %8s %8s %8s %9s %9s\n", "phase", "fill s", "write s", "total s", "cpu s", "peak MiB", "B/line");
+    auto row = [&](const Phase &p, const Summary &s, bool withFill) {
+        if (s.runs == 0) {
+            std::printf("%-42s   failed: %s\n", p.label, s.best.error);
+            return;
+        }
+        const double total = (withFill ? s.best.fillSeconds : 0) + s.best.seconds;
+        const double cpu = (withFill ? s.best.fillCpu : 0) + s.cpu;
+        std::printf("%-42s %8s %8.3f %8.3f %8.3f %9.1f %9.0f%s\n", p.label,
+                    withFill ? qPrintable(QString::number(s.best.fillSeconds, 'f', 3)) : "-", s.best.seconds, total, cpu,
+                    double(s.best.peakKb) / 1024.0, stream.best.lines ? double(s.best.peakKb) * 1024.0 / double(stream.best.lines) : 0.0,
+                    s.best.identical ? "" : "  OUTPUT DIFFERS");
+    };
+    row(kDocPhases[0], stream, true);
+    row(kDocPhases[1], held, true);
+    row(kDocPhases[2], create, false);
+    row(kDocPhases[3], floor, false);
+    row(kDocPhases[4], oneOpen, false);
+    if (!stream.runs || !create.runs || !floor.runs || !oneOpen.runs)
+        return;
+    const double writer = stream.best.fillSeconds + stream.best.seconds - create.best.seconds;
+    const double writerCpu = stream.best.fillCpu + stream.cpu - create.cpu;
+    std::printf("\nwriter's share (written out as they complete, less create): %.3f s wall, %.3f s cpu\n", writer, writerCpu);
+    std::printf("writer / floor (QFile per chunk): %sx wall, %sx cpu;  writer / floor (one open): %sx wall\n",
+                qPrintable(ratio(writer, floor.best.seconds)), qPrintable(ratio(writerCpu, floor.cpu)),
+                qPrintable(ratio(writer, oneOpen.best.seconds)));
+    if (held.runs) {
+        const double heldWriter = held.best.fillSeconds + held.best.seconds - create.best.seconds;
+        std::printf("held to the end: writer's share %.3f s wall (%sx floor), peak %.1f MiB (%sx the streamed peak), file %s\n",
+                    heldWriter, qPrintable(ratio(heldWriter, floor.best.seconds)), double(held.best.peakKb) / 1024.0,
+                    qPrintable(ratio(double(held.best.peakKb), double(stream.best.peakKb))),
+                    held.best.identical ? "byte-identical" : "DIFFERS");
+    }
+    std::printf("peak memory per written line: %.0f bytes written out as they complete (the whole process), %.0f bytes held\n",
+                double(stream.best.peakKb) * 1024.0 / double(stream.best.lines),
+                held.runs ? double(held.best.peakKb) * 1024.0 / double(stream.best.lines) : 0.0);
+}
+
 int usage(const char *self)
 {
-    std::fprintf(stderr, "usage: %s [--lines N] [--repeat R] [--phase all|fill|write|naive|floor-qfile|floor-ofstream|floor-one-open] [--dir D] [--keep]\n", self);
+    std::fprintf(stderr, "usage: %s [--workload block0|documents] [--lines N] [--repeat R] [--phase all|fill|write|naive|held|create|floor-qfile|floor-ofstream|floor-one-open] [--dir D] [--keep]\n", self);
     return 2;
 }
 
@@ -516,7 +654,7 @@ int usage(const char *self)
 
 int main(int argc, char **argv)
 {
-    qint64 lines = 3'000'000;
+    qint64 lines = 0;
     int repeat = 3;
     std::string phase = "all";
     QString dir;
@@ -529,7 +667,15 @@ int main(int argc, char **argv)
         }
         if (i + 1 >= argc)
             return usage(argv[0]);
-        if (arg == "--lines")
+        if (arg == "--workload") {
+            const std::string w = argv[++i];
+            if (w == "block0")
+                g_workload = Workload::Block0;
+            else if (w == "documents")
+                g_workload = Workload::Documents;
+            else
+                return usage(argv[0]);
+        } else if (arg == "--lines")
             lines = std::atoll(argv[++i]);
         else if (arg == "--repeat")
             repeat = std::max(1, std::atoi(argv[++i]));
@@ -540,6 +686,8 @@ int main(int argc, char **argv)
         else
             return usage(argv[0]);
     }
+    if (lines == 0)
+        lines = g_workload == Workload::Block0 ? 3'000'000 : 1000 * kLinesPerUnit;
     if (lines < 100)
         return usage(argv[0]);
 
@@ -568,6 +716,20 @@ int main(int argc, char **argv)
                         qPrintable(withThousands(qint64(double(m.lines) / m.seconds))), m.fillSeconds,
                         double(m.peakKb) / 1024.0, m.identical ? "\n" : ", OUTPUT DIFFERS\n");
         }
+    } else if (g_workload == Workload::Documents) {
+        std::vector<Summary> results(kDocPhases.size());
+        for (int r = 0; r < repeat; ++r) {
+            // The streamed writer runs first: the others compare with or read its file.
+            for (std::size_t i = 0; i < kDocPhases.size(); ++i) {
+                const Measure m = runInChild(kDocPhases[i].name, lines, dir);
+                std::printf("run %d %-16s %s\n", r + 1, kDocPhases[i].name,
+                            m.ok ? qPrintable(QString::number(m.fillSeconds + m.seconds, 'f', 3) + QStringLiteral(" s")) : m.error);
+                add(results[i], m, i < 2);
+                if (!m.ok)
+                    rc = 1;
+            }
+        }
+        printDocumentsTable(results, lines, repeat, dir);
     } else {
         std::vector<Summary> results(kPhases.size());
         for (int r = 0; r < repeat; ++r) {
@@ -597,7 +759,7 @@ int main(int argc, char **argv)
         std::printf("files kept in %s\n", qPrintable(dir));
         return rc;
     }
-    for (const QString &name : {kWriterFile, kWriterFile + QStringLiteral(".tmp"), QStringLiteral("floor.txt"), QStringLiteral("naive.txt")})
+    for (const QString &name : {kWriterFile, kWriterFile + QStringLiteral(".tmp"), QStringLiteral("floor.txt"), QStringLiteral("naive.txt"), QStringLiteral("held.txt")})
         QFile::remove(QDir(dir).filePath(name));
     if (ownDir)
         QDir().rmdir(dir);

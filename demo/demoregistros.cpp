@@ -1,6 +1,7 @@
 // A demonstration company filled in code, and a retailer of any size for the benchmarks.
 #include "demoregistros.h"
 
+#include <algorithm>
 #include <array>
 
 namespace demo {
@@ -232,6 +233,146 @@ void preencheVarejo(TEfdLivrano &sped, QDate dtIni, qint64 n)
     }
 
     preencheBloco1(sped);
+}
+
+} // namespace demo
+
+namespace demo {
+
+namespace {
+
+Amount centavos(qint64 c)
+{
+    return Amount::fromRaw(c * (Amount::Scale / 100));
+}
+
+} // namespace
+
+void preencheDocumentosVarejo(TEfdLivrano &sped, QDate dtIni, qint64 unidades, qint64 cadastros)
+{
+    TBloco_C &c = sped.Bloco_C;
+    c.RegistroC001().IND_MOV = imComDados;
+    const qint64 n = std::max<qint64>(1, cadastros);
+    for (qint64 u = 0; u < unidades; ++u) {
+        for (int k = 0; k < 100; ++k) {
+            const qint64 d = u * 100 + k;
+            TRegistroC100 *nf = c.RegistroC100New();
+            nf->IND_OPER = tpEntradaAquisicao;
+            nf->IND_EMIT = edTerceiros;
+            nf->COD_PART = QLatin1Char('P') + digits(d % n, 8);
+            nf->COD_MOD = QStringLiteral("55");
+            nf->COD_SIT = sdRegular;
+            nf->SER = QString::number(d % 3 + 1);
+            nf->NUM_DOC = QString::number(d + 1);
+            nf->CHV_NFE = QStringLiteral("3524031144477700016155") + digits(d % 3 + 1, 3) + digits(d + 1, 9) +
+                          QStringLiteral("1") + digits(d * 7919 % 100000000, 8) + QString::number(d % 10);
+            nf->DT_DOC = dtIni.addDays(int(d % 28));
+            nf->DT_E_S = dtIni.addDays(int(d % 28) + 1);
+            nf->IND_PGTO = (d % 2) ? tpPrazo : tpVista;
+            nf->IND_FRT = (d % 5) ? tfPorContaEmitente : tfSemCobrancaFrete;
+            qint64 total = 0, base = 0, icms = 0;
+            for (int i = 0; i < 10; ++i) {
+                const qint64 valor = 1000 + (d * 37 + i * 113) % 250000;   // cents
+                const qint64 bc = (i % 4 == 3) ? 0 : valor;
+                const qint64 imposto = bc * 18 / 100;
+                TRegistroC170 *item = c.RegistroC170New();
+                item->NUM_ITEM = QString::number(i + 1);
+                item->COD_ITEM = QLatin1Char('I') + digits((d * 10 + i) % n, 8);
+                item->QTD = Quantidade::fromRaw((1 + (d + i) % 40) * Quantidade::Scale + (i % 3) * 250000);
+                item->UNID = kUnidade[std::size_t(i) % kUnidade.size()];
+                item->VL_ITEM = centavos(valor);
+                item->IND_MOV = mfSim;
+                item->CST_ICMS = bc ? QStringLiteral("000") : QStringLiteral("060");
+                item->CFOP = (d % 4) ? QStringLiteral("1102") : QStringLiteral("2102");
+                item->VL_BC_ICMS = centavos(bc);
+                item->ALIQ_ICMS = bc ? Amount(18) : Amount();
+                item->VL_ICMS = centavos(imposto);
+                item->CST_PIS = QStringLiteral("50");
+                item->VL_BC_PIS = centavos(valor);
+                item->ALIQ_PIS_PERC = centavos(165);
+                item->VL_PIS = centavos(valor * 165 / 10000);
+                item->CST_COFINS = QStringLiteral("50");
+                item->VL_BC_COFINS = centavos(valor);
+                item->ALIQ_COFINS_PERC = centavos(760);
+                item->VL_COFINS = centavos(valor * 760 / 10000);
+                item->COD_CTA = QStringLiteral("1.1.3.01");
+                total += valor;
+                base += bc;
+                icms += imposto;
+            }
+            nf->VL_DOC = centavos(total);
+            nf->VL_MERC = centavos(total);
+            nf->VL_BC_ICMS = centavos(base);
+            nf->VL_ICMS = centavos(icms);
+            TRegistroC190 *resumo = c.RegistroC190New();
+            resumo->CST_ICMS = QStringLiteral("000");
+            resumo->CFOP = (d % 4) ? QStringLiteral("1102") : QStringLiteral("2102");
+            resumo->ALIQ_ICMS = Amount(18);
+            resumo->VL_OPR = centavos(total);
+            resumo->VL_BC_ICMS = centavos(base);
+            resumo->VL_ICMS = centavos(icms);
+        }
+
+        if (u % 31 == 0) {
+            TRegistroC400 *ecf = c.RegistroC400New();
+            ecf->COD_MOD = QStringLiteral("2D");
+            ecf->ECF_MOD = QStringLiteral("MP-4200 TH FI");
+            ecf->ECF_FAB = QStringLiteral("BE0912") + digits(u / 31, 14);
+            ecf->ECF_CX = QString::number(u / 31 + 1);
+        }
+        TRegistroC405 *dia = c.RegistroC405New();
+        dia->DT_DOC = dtIni.addDays(int(u % 31));
+        dia->CRO = 1;
+        dia->CRZ = int(u % 31 + 1);
+        dia->NUM_COO_FIN = int((u % 31 + 1) * 200);
+        TRegistroC410 *contrib = c.RegistroC410New();
+        TRegistroC420 *totalizador = c.RegistroC420New();
+        totalizador->COD_TOT_PAR = QStringLiteral("T1800");
+        totalizador->NR_TOT = 1;
+        qint64 doDia = 0;
+        for (int cupom = 0; cupom < 200; ++cupom) {
+            TRegistroC460 *cf = c.RegistroC460New();
+            cf->COD_MOD = QStringLiteral("2D");
+            cf->COD_SIT = sdRegular;
+            cf->NUM_DOC = QString::number((u % 31) * 200 + cupom + 1);
+            cf->DT_DOC = dia->DT_DOC;
+            if (cupom % 10 == 0) {
+                cf->CPF_CNPJ = digits(52998224725 + u * 97 + cupom, 11);
+                cf->NOM_ADQ = QStringLiteral("Consumidor identificado");
+            }
+            qint64 doCupom = 0;
+            for (int i = 0; i < 5; ++i) {
+                const qint64 valor = 199 + (u * 31 + cupom * 7 + i * 13) % 9000;
+                TRegistroC470 *it = c.RegistroC470New();
+                it->COD_ITEM = QLatin1Char('I') + digits((u * 1000 + cupom * 5 + i) % n, 8);
+                it->QTD = Quantidade::fromRaw((1 + i % 3) * Quantidade::Scale);
+                it->UNID = kUnidade[std::size_t(i) % kUnidade.size()];
+                it->VL_ITEM = centavos(valor);
+                it->CST_ICMS = QStringLiteral("000");
+                it->CFOP = QStringLiteral("5102");
+                it->ALIQ_ICMS = Amount(18);
+                it->VL_PIS = centavos(valor * 165 / 10000);
+                it->VL_COFINS = centavos(valor * 760 / 10000);
+                doCupom += valor;
+            }
+            cf->VL_DOC = centavos(doCupom);
+            cf->VL_PIS = centavos(doCupom * 165 / 10000);
+            cf->VL_COFINS = centavos(doCupom * 760 / 10000);
+            doDia += doCupom;
+        }
+        TRegistroC490 *resumo = c.RegistroC490New();
+        resumo->CST_ICMS = QStringLiteral("000");
+        resumo->CFOP = QStringLiteral("5102");
+        resumo->ALIQ_ICMS = Amount(18);
+        resumo->VL_OPR = centavos(doDia);
+        resumo->VL_BC_ICMS = centavos(doDia);
+        resumo->VL_ICMS = centavos(doDia * 18 / 100);
+        contrib->VL_PIS = centavos(doDia * 165 / 10000);
+        contrib->VL_COFINS = centavos(doDia * 760 / 10000);
+        totalizador->VLR_ACUM_TOT = centavos(doDia);
+        dia->VL_BRT = centavos(doDia);
+        dia->GT_FIN = centavos(doDia * (u % 31 + 1));
+    }
 }
 
 } // namespace demo

@@ -20,4 +20,12 @@ void preencheRegistros(TEfdLivrano &sped, QDate dtIni);
 // Strings are built fresh per register, as a database row gives them (the benchmarks' workload).
 void preencheVarejo(TEfdLivrano &sped, QDate dtIni, qint64 n);
 
+// The retailer's month of documents after its Block 0 (`cadastros` participants and items, as
+// preencheVarejo creates them): `unidades` times 100 purchase invoices (C100 with 10 C170 and a C190,
+// 1,200 lines) and one coupon printer day (C405 with C410, C420, 200 coupons of 5 items each and a
+// C490, 1,204 lines), the days in turn on printers of 31 days each (C400). Values vary with the
+// document so that the lines differ; every register is created and filled in the order an extraction
+// does it, so that each document is complete when the next one starts.
+void preencheDocumentosVarejo(TEfdLivrano &sped, QDate dtIni, qint64 unidades, qint64 cadastros);
+
 } // namespace demo

@@ -1,6 +1,7 @@
 // Locale-independent number rendering for the file.
 #include "numberformat.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -386,6 +387,62 @@ int shortFixed(ShortDigits &d, int decimals, char *out, char separator)
     return int(p - out);
 }
 
+constexpr std::uint64_t kPow10[] = {1ULL, 10ULL, 100ULL, 1000ULL, 10000ULL, 100000ULL, 1000000ULL, 10000000ULL,
+                                     100000000ULL, 1000000000ULL, 10000000000ULL, 100000000000ULL, 1000000000000ULL,
+                                     10000000000000ULL, 100000000000000ULL, 1000000000000000ULL, 10000000000000000ULL,
+                                     100000000000000000ULL, 1000000000000000000ULL};
+
+// The digits of `v`, at least `width` of them (zeros in front), written at `out`; returns the count.
+int unsignedDigits(std::uint64_t v, int width, char *out)
+{
+    char tmp[24];
+    int n = 0;
+    do {
+        tmp[n++] = char('0' + v % 10);
+        v /= 10;
+    } while (v != 0);
+    while (n < width)
+        tmp[n++] = '0';
+    for (int i = 0; i < n; ++i)
+        out[i] = tmp[n - 1 - i];
+    return n;
+}
+
+// |raw| / 10^scale rounded to `decimals` places, halves away from zero, as an integer count of
+// 10^-decimals; false when it does not fit (the digit-string path then takes over).
+bool roundedUnits(std::int64_t raw, int scale, int decimals, std::uint64_t &units)
+{
+    const std::uint64_t q = raw < 0 ? 0 - std::uint64_t(raw) : std::uint64_t(raw);
+    if (scale > 18 || decimals > 18)
+        return false;
+    if (decimals >= scale)
+        return !__builtin_mul_overflow(q, kPow10[decimals - scale], &units);
+    const std::uint64_t div = kPow10[scale - decimals];
+    units = q / div + (q % div >= div / 2 ? 1 : 0);
+    return true;
+}
+
+// What maskShape gives for the masks met last: the file's masks are few and used for every amount.
+MaskShape cachedMaskShape(std::string_view mask)
+{
+    struct Entry
+    {
+        char text[16];
+        std::size_t size = 0;
+        MaskShape shape;
+    };
+    thread_local Entry last;
+    if (mask.size() < sizeof last.text) {
+        if (mask.size() == last.size && std::memcmp(mask.data(), last.text, mask.size()) == 0)
+            return last.shape;
+        std::memcpy(last.text, mask.data(), mask.size());
+        last.size = mask.size();
+        last.shape = maskShape(mask);
+        return last.shape;
+    }
+    return maskShape(mask);
+}
+
 } // namespace
 
 int formatFixedShort(double value, int decimals, char *out, char separator)
@@ -400,6 +457,20 @@ int formatFixedShort(std::int64_t raw, int scale, int decimals, char *out, char 
 {
     if (decimals > 20 || scale < 0 || scale > 20)
         return -1;
+    if (decimals < 0)
+        decimals = 0;
+    std::uint64_t units;
+    if (roundedUnits(raw, scale, decimals, units)) {
+        char *p = out;
+        if (raw < 0 && units != 0)
+            *p++ = '-';
+        p += unsignedDigits(units / kPow10[decimals], 1, p);
+        if (decimals > 0) {
+            *p++ = separator;
+            p += unsignedDigits(units % kPow10[decimals], decimals, p);
+        }
+        return int(p - out);
+    }
     ShortDigits d;
     shortDigits(raw, scale, d);
     return shortFixed(d, decimals, out, separator);
@@ -409,9 +480,29 @@ int formatMaskShort(std::int64_t raw, int scale, std::string_view mask, char *ou
 {
     if (scale < 0 || scale > 20)
         return -1;
-    const auto [minInt, minDec, maxDec] = maskShape(mask);
+    const auto [minInt, minDec, maxDec] = cachedMaskShape(mask);
     if (maxDec > 20 || minInt > 20)
         return -1;
+    std::uint64_t units;
+    if (roundedUnits(raw, scale, maxDec, units)) {
+        char *p = out;
+        if (raw < 0 && units != 0)
+            *p++ = '-';
+        const std::uint64_t intPart = units / kPow10[maxDec];
+        if (intPart != 0 || minInt > 0)
+            p += unsignedDigits(intPart, std::max(minInt, 1), p);
+        char frac[24];
+        unsignedDigits(units % kPow10[maxDec], maxDec, frac);
+        int fracLen = maxDec;
+        while (fracLen > minDec && frac[fracLen - 1] == '0')
+            --fracLen;
+        if (fracLen > 0) {
+            *p++ = separator;
+            std::memcpy(p, frac, std::size_t(fracLen));
+            p += fracLen;
+        }
+        return int(p - out);
+    }
     ShortDigits d;
     shortDigits(raw, scale, d);
     d.round(maxDec);

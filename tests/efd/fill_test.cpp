@@ -1,6 +1,7 @@
 // Field fills, amounts and line output of the writer's bottom layer.
 #include "efd/base/amount.h"
 #include "efd/base/cp1252.h"
+#include "efd/base/numberformat.h"
 #include "efd/efdtxtclass.h"
 
 #include <QFile>
@@ -43,6 +44,39 @@ TEST(AmountTest, ParsesRoundsAndFormatsExactly)
     }
     for (const char *bad : {"", "-", "1.2.3", "12a", "1 000"})
         EXPECT_FALSE(Amount::parse(QString::fromLatin1(bad))) << bad;
+}
+
+// The allocation-free renderings agree with the digit-string ones for every mask the file uses and for
+// values at the edges of rounding, of the integer part and of the range.
+TEST(AmountTest, ShortRenderingsAgreeWithTheDigitStrings)
+{
+    std::vector<std::int64_t> raws = {0, 1, -1, 4, 5, -5, 49, 50, -50, 99, 100, 4999, 5000, 9999, 10000, -10000, 123456789,
+                                      std::numeric_limits<std::int64_t>::max(), std::numeric_limits<std::int64_t>::min(),
+                                      std::numeric_limits<std::int64_t>::max() - 4999, 999999999999999999LL};
+    std::uint64_t x = 88172645463325252ULL;
+    for (int i = 0; i < 2000; ++i) {   // a fixed pseudo-random sequence, values of every length
+        x ^= x << 13;
+        x ^= x >> 7;
+        x ^= x << 17;
+        raws.push_back(std::int64_t(x >> (x % 60)) * ((x & 1) ? -1 : 1));
+    }
+    const char *masks[] = {"#0.00", "#0.0000", "#0.00####", "0.000", "#.##", "00", "#0", "#0.#", "000.0"};
+    char out[efd::kShortNumberRoom];
+    for (std::int64_t raw : raws) {
+        for (int scale : {0, 2, 4, 6}) {
+            const efd::DecimalDigits digits = efd::decimalDigits(raw, scale);
+            for (const char *mask : masks) {
+                const int n = efd::formatMaskShort(raw, scale, mask, out);
+                ASSERT_GE(n, 0) << raw;
+                EXPECT_EQ(QByteArray(out, n), efd::formatMask(digits, mask)) << raw << " " << scale << " " << mask;
+            }
+            for (int decimals : {0, 1, 2, 3, 6, 8}) {
+                const int n = efd::formatFixedShort(raw, scale, decimals, out);
+                ASSERT_GE(n, 0) << raw;
+                EXPECT_EQ(QByteArray(out, n), efd::formatFixed(digits, decimals)) << raw << " " << scale << " " << decimals;
+            }
+        }
+    }
 }
 
 TEST(AmountTest, ConvertsDoublesByTheirDecimalForm)
