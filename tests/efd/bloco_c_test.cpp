@@ -220,8 +220,8 @@ TEST_F(BlocoCTest, SizesAndFillsOfTheChildren)
     EXPECT_EQ(withCode(l, u"C141"_qs), QStringList{u"|C141|1||0,00|"_qs});
     EXPECT_EQ(campos(withCode(l, u"C170"_qs).value(0)).mid(8, 2), (QStringList{u"000"_qs, u"5102"_qs}));
     EXPECT_EQ(withCode(l, u"C176"_qs),
-              (QStringList{u"|C176||||||1,500|0,000|0,000||||||0,125||||||||||||0,00|"_qs,
-                           u"|C176||||||0,000|0,000|0,000||||||||||9||||||||0,00|"_qs}));
+              (QStringList{u"|C176||||||1,500|0,000|0,000|||0,00|0,00|0,00|0,125||||||||||||0,00|"_qs,
+                           u"|C176||||||0,000|0,000|0,000|||0,00|0,00|0,00|0,000||||9||||||||0,00|"_qs}));
     EXPECT_EQ(withCode(l, u"C190"_qs), QStringList{u"|C190|060|5405|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00||"_qs});
 }
 
