@@ -1,0 +1,169 @@
+// The goods invoices of the demo month, once per server: the cross-checks the tax authority's validator
+// makes, computed from the written file itself; Blocks C and E against the kept copy (the same bytes on
+// both servers); and the small mappings of the invoice rows.
+#include "app/conferencia/validadorsped.h"
+#include "app/motor/extracao/notafiscal.h"
+#include "app/motor/motorgeracao.h"
+
+#include "data/arqlocal.h"
+#include "data/conectabanco.h"
+#include "data/tidatabase.h"
+#include "efd/base/cp1252.h"
+#include "tests/aplicacaonucleo.h"
+#include "tests/demo/banco/basemodelo.h"
+#include "tests/efd/efdtestutil.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMap>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The kept copy of Blocks C and E of the demo month (LIVRANO_ATUALIZA_COPIAS=1 writes it again).
+const QString kCopia = QStringLiteral(LIVRANO_DADOS_TESTE "/notafiscal_0226.txt");
+
+Amount valor(const QString &campo)
+{
+    return Amount::parse(campo).value_or(Amount::invalido());
+}
+
+class NotaFiscalTest : public ::testing::TestWithParam<QString>
+{
+protected:
+    void SetUp() override
+    {
+        if (GetParam() == u"PG" && qEnvironmentVariable("LIVRANO_PG_HOST").isEmpty())
+            GTEST_SKIP() << "no PostgreSQL server: run the tests through scripts/test.sh";
+        garanteAplicacaoNucleo();
+        QString erro;
+        ASSERT_TRUE(ConectaBanco(db, &erro, demoteste::copiaModelo(demoteste::kModeloMotor, GetParam(), dir.path(), &base)))
+            << erro.toStdString();
+        local.CarregaArqLocal(db);
+        local.setEmpresa(QStringLiteral("0001 - DEMO"));
+        QDir(dir.path()).mkpath(QStringLiteral("SPED"));
+        cfg = ConfiguracaoGeracao::padrao(QDate(2026, 3, 18));
+        cfg.CbEmpresa = QStringLiteral("0001 - DEMO");
+        cfg.EdtArq = cfg.nomeArquivoPadrao();
+        cfg.EdtLocal = dir.filePath(QStringLiteral("SPED"));
+    }
+
+    void TearDown() override
+    {
+        db.SetConnected(false);
+        demoteste::apagaCopia(GetParam(), base);
+    }
+
+    QTemporaryDir dir;
+    TTIDatabase db;
+    QString base;
+    ArqLocal local;
+    ConfiguracaoGeracao cfg;
+};
+
+// Per C100: its lines and those of its children, as written.
+struct Documento
+{
+    QStringList c100;
+    QList<QStringList> c170, c190;
+};
+
+QList<Documento> documentos(const QStringList &linhas)
+{
+    QList<Documento> docs;
+    for (const QString &l : linhas) {
+        const QStringList f = l.split(u'|');
+        if (f.value(1) == u"C100")
+            docs.append(Documento{f, {}, {}});
+        else if (f.value(1) == u"C170" && !docs.isEmpty())
+            docs.last().c170.append(f);
+        else if (f.value(1) == u"C190" && !docs.isEmpty())
+            docs.last().c190.append(f);
+    }
+    return docs;
+}
+
+TEST_P(NotaFiscalTest, TheFileAddsUpAsTheValidatorChecksIt)
+{
+    ValidadorSped validador;
+    MotorGeracao motor(db, local, dir.filePath(QStringLiteral("Logs")));
+    motor.validador = &validador;
+    const ResultadoGeracao res = motor.Gera(cfg);
+    const QStringList erros = efdtest::linesOf(efdtest::readBytes(res.arquivoErros));
+    EXPECT_EQ(res.errosPorLinha, 0) << erros.join(u'\n').toStdString();
+    EXPECT_EQ(res.ocorrenciasValidacao, 0) << erros.join(u'\n').toStdString();
+    const QStringList linhas = efdtest::linesOf(efdtest::readBytes(res.arquivo));
+    EXPECT_EQ(efdtest::countErrors(linhas), QStringList());
+
+    const QList<Documento> docs = documentos(linhas);
+    ASSERT_GT(docs.size(), 10);
+    int comItens = 0;
+    for (const Documento &d : docs) {
+        const QString numero = d.c100.value(8);
+        const QString sit = d.c100.value(6);
+        if (sit == u"02" || sit == u"03" || sit == u"04" || sit == u"05") {
+            EXPECT_TRUE(d.c170.isEmpty() && d.c190.isEmpty()) << numero.toStdString();
+            continue;
+        }
+        // VL_DOC is the sum of the groups' VL_OPR.
+        Amount opr;
+        for (const QStringList &g : d.c190)
+            opr += valor(g.value(5));
+        EXPECT_EQ(opr, valor(d.c100.value(12))) << "C100 " << numero.toStdString();
+        // Each group's ICMS is the sum of its items' ICMS, where the items are written.
+        if (d.c170.isEmpty())
+            continue;
+        ++comItens;
+        for (const QStringList &g : d.c190) {
+            Amount icms;
+            for (const QStringList &i : d.c170)
+                if (i.value(10) == g.value(2) && i.value(11) == g.value(3) && valor(i.value(14)) == valor(g.value(4)))
+                    icms += valor(i.value(15));
+            EXPECT_EQ(icms, valor(g.value(7))) << "C100 " << numero.toStdString() << " C190 " << g.join(u'|').toStdString();
+        }
+    }
+    EXPECT_GT(comItens, 0);
+
+    // Blocks C and E as kept: the same bytes on both servers.
+    QByteArray blocos;
+    for (const QString &l : linhas)
+        if (l.startsWith(u"|C"_qs) || l.startsWith(u"|E"_qs))
+            blocos += efd::toCp1252(l) + "\r\n";
+    if (qEnvironmentVariableIntValue("LIVRANO_ATUALIZA_COPIAS") == 1) {
+        QFile f(kCopia);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(blocos);
+    }
+    const QByteArray copia = efdtest::readBytes(kCopia);
+    EXPECT_EQ(blocos, copia) << "the kept copy is " << kCopia.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Servidores, NotaFiscalTest, ::testing::Values(u"FB"_qs, u"PG"_qs),
+                         [](const ::testing::TestParamInfo<QString> &i) { return i.param.toStdString(); });
+
+TEST(MapeamentosNotaFiscal, CodesAndNumbersOfTheRows)
+{
+    for (const char *c : {"00", "49", "50", "55", "99"})
+        EXPECT_EQ(SitTribIPI(QString::fromLatin1(c)), QString::fromLatin1(c));
+    for (const char *c : {"06", "48", "56", "", "5"})
+        EXPECT_EQ(SitTribIPI(QString::fromLatin1(c)), QString()) << c;
+    for (const char *c : {"01", "09", "49", "56", "60", "67", "70", "75", "98", "99"})
+        EXPECT_EQ(SitTribPIS(QString::fromLatin1(c)), QString::fromLatin1(c)) << c;
+    for (const char *c : {"00", "10", "48", "57", "68", "76", "97", "1", "AB"})
+        EXPECT_EQ(SitTribCOFINS(QString::fromLatin1(c)), QString()) << c;
+
+    const std::pair<const char *, TEfdIndFrt> fretes[] = {{"1", tfPorContaEmitente}, {"2", tfPorContaDestinatario},
+                                                          {"3", tfPorContaTerceiros}, {"4", tfSemCobrancaFrete},
+                                                          {"5", tfProprioPorContaRemetente}, {"6", tfProprioPorContaDestinatario},
+                                                          {"9", tfSemCobrancaFrete}, {"", tfSemCobrancaFrete}};
+    for (const auto &[codigo, esperado] : fretes)
+        EXPECT_EQ(TipoFrete(QString::fromLatin1(codigo)), esperado) << codigo;
+
+    EXPECT_EQ(numeroParcela(u"123/02"_qs), u"02"_qs);
+    EXPECT_EQ(numeroParcela(u"123-1"_qs), u"1"_qs);
+    EXPECT_EQ(numeroParcela(u"12345"_qs), u"45"_qs);
+    EXPECT_EQ(semPontuacao(u" 1.234-5/6 (7),8"_qs), u"12345678"_qs);
+}
+
+} // namespace
