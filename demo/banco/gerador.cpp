@@ -56,6 +56,7 @@ void GeradorDemo::geraDados(Carga &carga)
     geraParticipantes(carga);
     geraNotasSaida(carga);
     geraNotasEntrada(carga);
+    geraNotasEspeciais(carga);
 }
 
 void GeradorDemo::geraEmpresa(Carga &carga)

@@ -113,6 +113,9 @@ private:
     // Document families.
     void geraNotasSaida(Carga &carga);
     void geraNotasEntrada(Carga &carga);
+    // Fixed invoices of every month for the paths the random ones leave out (other models, situations,
+    // natures, titles, references); after the random families, with their own numbers and stream.
+    void geraNotasEspeciais(Carga &carga);
 
     // Shared helpers.
     QByteArray registraCep(Carga &carga, Aleatorio &rnd, int prefixoMinimo, int prefixoMaximo, int codMun,
@@ -128,6 +131,10 @@ private:
     std::vector<MaterialUso> m_materiais;
     QSet<QByteArray> m_ceps;    // postal codes already in CADCEP
     int m_proximoCodigoCliente = 10;
+    // ICMS of the random families per month (index of m_meses), cents: exits' debits of the invoices
+    // that count, entries' credits.
+    std::vector<qint64> m_icmsDebito;
+    std::vector<qint64> m_icmsCredito;
 };
 
 // Rounds numerador / denominador half away from zero.

@@ -58,8 +58,10 @@ void GeradorDemo::geraNotasEntrada(Carga &carga)
 {
     Aleatorio rnd(m_opcoes.semente, u"notas de entrada");
     const int aliquotaSp = 1800;
+    m_icmsCredito.assign(std::size_t(m_meses.size()), 0);
 
-    for (const Mes &mes : m_meses) {
+    for (qsizetype indiceMes = 0; indiceMes < m_meses.size(); ++indiceMes) {
+        const Mes &mes = m_meses.at(indiceMes);
         const QList<QDate> datas = diasUteis(mes, mes.notasEntrada, rnd);
         for (const QDate &entrada : datas) {
             const int sorteio = int(rnd.entre(0, 99));
@@ -159,6 +161,7 @@ void GeradorDemo::geraNotasEntrada(Carga &carga)
                 tSt += it.st;
             }
 
+            m_icmsCredito[std::size_t(indiceMes)] += tIcms;
             const QByteArray nota = QByteArray::number(numero);
             namespace N = col::NOTA_ENTRA;
             Linha &h = carga.linha(tab::NOTA_ENTRA);

@@ -52,8 +52,10 @@ void GeradorDemo::geraNotasSaida(Carga &carga)
     const int ufCodigo = efd::ufIbgeCode(u"SP");
     qint64 numero = 1000;
     qint64 protocolo = 0;
+    m_icmsDebito.assign(std::size_t(m_meses.size()), 0);
 
-    for (const Mes &mes : m_meses) {
+    for (qsizetype indiceMes = 0; indiceMes < m_meses.size(); ++indiceMes) {
+        const Mes &mes = m_meses.at(indiceMes);
         const QList<QDate> datas = diasUteis(mes, mes.notasSaida, rnd);
         for (const QDate &data : datas) {
             ++numero;
@@ -130,6 +132,8 @@ void GeradorDemo::geraNotasSaida(Carga &carga)
                 peso += it.quantidade / 2;
             }
 
+            if (QByteArray(impresso) == "S")
+                m_icmsDebito[std::size_t(indiceMes)] += totIcms;
             namespace N = col::NOTA;
             const QByteArray fatura = QByteArray::number(numero).rightJustified(6, '0');
             Linha &h = carga.linha(tab::NOTA);
