@@ -404,7 +404,7 @@ void GeradorDemo::geraNotasEspeciais(Carga &carga)
                 it.desconto = arredonda(it.bruto * descontoPerc, 100);
             }
             rateia(itens, seguro + despesas, &ItemEspecial::acessorias);
-            qint64 tProd = 0, tDesc = 0, tBase = 0, tIcms = 0, tBaseIpi = 0, tIpi = 0, tBaseSt = 0, tSt = 0, tPis = 0;
+            qint64 tProd = 0, tDesc = 0, tBase = 0, tIcms = 0, tBaseIpi = 0, tIpi = 0, tBaseSt = 0, tSt = 0, tPis = 0, tCofins = 0;
             for (ItemEspecial &it : itens) {
                 const qint64 valor = it.bruto - it.desconto + it.acessorias;
                 if (it.aliquotaIpi) {
@@ -429,6 +429,7 @@ void GeradorDemo::geraNotasEspeciais(Carga &carga)
                 tBaseSt += it.baseSt;
                 tSt += it.valorSt;
                 tPis += arredonda((it.bruto - it.desconto) * 165, 10000);
+                tCofins += arredonda((it.bruto - it.desconto) * 760, 10000);
             }
             if (QByteArray(impresso) == "S" && comProtocolo)
                 debito += tIcms;
@@ -464,7 +465,7 @@ void GeradorDemo::geraNotasEspeciais(Carga &carga)
             h[N::DESCONTO] = centavos(tDesc);
             h[N::DESPESAS] = centavos(despesas);
             h[N::VAL_PIS] = centavos(tPis);
-            h[N::VAL_COFINS] = centavos(0);
+            h[N::VAL_COFINS] = centavos(tCofins);
             h[N::VAL_IMPORT] = centavos(0);
             h[N::VAL_ICMS_REMET] = centavos(0);
             h[N::VAL_ICMS_DEST] = centavos(0);
@@ -499,7 +500,7 @@ void GeradorDemo::geraNotasEspeciais(Carga &carga)
                 l[I::CLA_TRIB] = it.cst;
                 l[I::TRIB_IPI] = it.aliquotaIpi ? "50" : "53";
                 l[I::TRIB_PIS] = "01";
-                l[I::TRIB_COFINS] = "49";
+                l[I::TRIB_COFINS] = "01";
                 l[I::QTDE] = Decimal{it.quantidade, 3};
                 l[I::PRECO] = centavos(it.preco);
                 l[I::VALOR] = centavos(it.bruto);
@@ -513,8 +514,8 @@ void GeradorDemo::geraNotasEspeciais(Carga &carga)
                 l[I::VALOR_ST] = centavos(it.valorSt);
                 l[I::BASE_PIS] = centavos(it.bruto - it.desconto);
                 l[I::PERC_PIS] = Decimal{165, 2};
-                l[I::BASE_COFINS] = centavos(0);
-                l[I::PERC_COFINS] = Decimal{0, 2};
+                l[I::BASE_COFINS] = centavos(it.bruto - it.desconto);
+                l[I::PERC_COFINS] = Decimal{760, 2};
                 l[I::PERC_DIF] = Decimal{it.percDif, 2};
                 l[I::VALOR_DIF] = centavos(it.dif);
                 l[I::CUSTO] = Decimal{p.preco * 60, 4};
