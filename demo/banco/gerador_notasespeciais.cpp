@@ -448,7 +448,8 @@ void GeradorDemo::geraNotasEspeciais(Carga &carga)
             h[N::TIPO_FISCAL] = tipoFiscal;
             h[N::TIPFAT] = tipfat;
             h[N::IMPRESSO] = impresso;
-            h[N::CHAVE_NFE] = chave;
+            if (!chave.isEmpty())
+                h[N::CHAVE_NFE] = chave;
             if (comProtocolo)
                 h[N::PROTOCOLO_NFE] = QByteArray::number(ufCodigo) + QByteArray::number(data.year() % 100).rightJustified(2, '0')
                     + QByteArray::number(++protocolo).rightJustified(11, '0');

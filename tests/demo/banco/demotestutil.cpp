@@ -2,6 +2,7 @@
 // column's scale, since Qt's Firebird driver hands them over through a double.
 #include "demotestutil.h"
 
+#include "demo/banco/gerador.h"
 #include "efd/validadores.h"
 #include "tests/aplicacaonucleo.h"
 
@@ -360,7 +361,9 @@ void confereIdentificadores(QSqlDatabase db)
     QSqlQuery k = consulta(db, QStringLiteral("SELECT CHAVE_NFE FROM %1 UNION ALL SELECT NSU FROM %2")
                                    .arg(fisico(demo::tab::NOTA), fisico(demo::tab::NOTA_ENTRA)));
     while (k.next())
-        EXPECT_TRUE(chaveValida(k.value(0).toString())) << qPrintable(k.value(0).toString());
+        // Models 01, 1B and 04 carry no key.
+        if (!k.value(0).toString().isEmpty())
+            EXPECT_TRUE(chaveValida(k.value(0).toString())) << qPrintable(k.value(0).toString());
     QSqlQuery b = consulta(db, QStringLiteral("SELECT BARRA FROM %1").arg(fisico(demo::tab::PA_ITEN)));
     while (b.next()) {
         const QString ean = b.value(0).toString();
@@ -373,13 +376,18 @@ void confereIdentificadores(QSqlDatabase db)
 
 void confereTotais(QSqlDatabase db)
 {
-    // Exit invoices: the header is the sum of its items; ICMS = base × rate rounded to cents.
+    // Exit invoices: the header is the sum of its items; ICMS = base × rate rounded to cents, less the
+    // deferred ICMS unless the nature's adjustment keeps it whole.
     struct Soma { qint64 produtos = 0, desconto = 0, base = 0, icms = 0, pis = 0, cofins = 0; int itens = 0; };
     QMap<QString, Soma> somas;
-    QSqlQuery i = consulta(db, QStringLiteral("SELECT FATURA, VALOR, DESCONTO, BASE_ICMS, PERC_ICMS, BASE_PIS, PERC_PIS, "
-                                              "PERC_COFINS, QTDE, PRECO FROM %1").arg(fisico(demo::tab::NOTAITEN)));
+    const QString inteiro = QStringLiteral("COALESCE((SELECT MAX(NA.COD_AJ_SPED) FROM %1 NA WHERE NA.NATUREZA = I.NATUREZA), '') "
+                                           "IN ('SC50000999', 'SC20000008')").arg(fisico(demo::tab::NATUREZA));
+    QSqlQuery i = consulta(db, QStringLiteral("SELECT I.FATURA, I.VALOR, I.DESCONTO, I.BASE_ICMS, I.PERC_ICMS, I.BASE_PIS, I.PERC_PIS, "
+                                              "I.PERC_COFINS, I.QTDE, I.PRECO, CASE WHEN %2 THEN 0 ELSE COALESCE(I.VALOR_DIF, 0) END "
+                                              "FROM %1 I").arg(fisico(demo::tab::NOTAITEN), inteiro));
     while (i.next()) {
         Soma &s = somas[i.value(0).toString()];
+        s.icms -= decimal(i.value(10), 2);
         const qint64 valor = decimal(i.value(1), 2);
         s.produtos += valor;
         s.desconto += decimal(i.value(2), 2);
@@ -415,9 +423,9 @@ void confereTotais(QSqlDatabase db)
 
     // The invoice query's own expression, on the server, gives the header's ICMS of every invoice.
     QSqlQuery x = consulta(db, QStringLiteral(
-        "SELECT COUNT(*) FROM %1 N WHERE N.VAL_ICMS <> (SELECT SUM(CAST((NOTAITEN.BASE_ICMS*(NOTAITEN.PERC_ICMS/100 )) "
-        "AS NUMERIC(9,2))) FROM %2 NOTAITEN WHERE NOTAITEN.FATURA = N.FATURA)")
-        .arg(fisico(demo::tab::NOTA), fisico(demo::tab::NOTAITEN)));
+        "SELECT COUNT(*) FROM %1 N WHERE N.VAL_ICMS <> (SELECT SUM(CAST((I.BASE_ICMS*(I.PERC_ICMS/100 )) "
+        "AS NUMERIC(9,2))) - SUM(CASE WHEN %3 THEN 0 ELSE COALESCE(I.VALOR_DIF, 0) END) FROM %2 I WHERE I.FATURA = N.FATURA)")
+        .arg(fisico(demo::tab::NOTA), fisico(demo::tab::NOTAITEN), inteiro));
     ASSERT_TRUE(x.next());
     EXPECT_EQ(x.value(0).toInt(), 0);
 
@@ -469,7 +477,7 @@ void confereMeses(QSqlDatabase db)
     }
     EXPECT_EQ(porMes.size(), 4);
     const QDate anterior = ref.addMonths(-1);
-    EXPECT_EQ(porMes.value(anterior.year() * 100 + anterior.month()), 40);
+    EXPECT_EQ(porMes.value(anterior.year() * 100 + anterior.month()), 40 + demo::kNotasSaidaFixasPorMes);
     QSqlQuery e = consulta(db, QStringLiteral("SELECT MIN(DT_ENTRADA), MAX(DT_ENTRADA) FROM %1").arg(fisico(demo::tab::NOTA_ENTRA)));
     ASSERT_TRUE(e.next());
     EXPECT_GE(e.value(0).toDate(), inicio);
