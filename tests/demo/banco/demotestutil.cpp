@@ -362,8 +362,9 @@ void confereIdentificadores(QSqlDatabase db)
                                    .arg(fisico(demo::tab::NOTA), fisico(demo::tab::NOTA_ENTRA)));
     while (k.next())
         // Models 01, 1B and 04 carry no key.
-        if (!k.value(0).toString().isEmpty())
+        if (!k.value(0).toString().isEmpty()) {
             EXPECT_TRUE(chaveValida(k.value(0).toString())) << qPrintable(k.value(0).toString());
+        }
     QSqlQuery b = consulta(db, QStringLiteral("SELECT BARRA FROM %1").arg(fisico(demo::tab::PA_ITEN)));
     while (b.next()) {
         const QString ean = b.value(0).toString();
