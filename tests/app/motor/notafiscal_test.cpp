@@ -47,6 +47,12 @@ protected:
         cfg.CbEmpresa = QStringLiteral("0001 - DEMO");
         cfg.EdtArq = cfg.nomeArquivoPadrao();
         cfg.EdtLocal = dir.filePath(QStringLiteral("SPED"));
+        // Every child of the invoices: payment titles of every model, complementary texts with a process,
+        // referenced documents and tax payments.
+        cfg.CbDup = true;
+        cfg.CbDupTodos = true;
+        cfg.CbC113 = true;
+        cfg.EdtProcesso = QStringLiteral("0012345-67.2026.4.03.6100");
     }
 
     void TearDown() override
@@ -106,20 +112,31 @@ TEST_P(NotaFiscalTest, TheFileAddsUpAsTheValidatorChecksIt)
             EXPECT_TRUE(d.c170.isEmpty() && d.c190.isEmpty()) << numero.toStdString();
             continue;
         }
-        // VL_DOC is the sum of the groups' VL_OPR.
+        // VL_DOC is the sum of the groups' VL_OPR. A complementary invoice ("06") carries only its
+        // identification, date and ICMS: its VL_DOC stays empty while its group has the operation value.
         Amount opr;
         for (const QStringList &g : d.c190)
             opr += valor(g.value(5));
-        EXPECT_EQ(opr, valor(d.c100.value(12))) << "C100 " << numero.toStdString();
-        // Each group's ICMS is the sum of its items' ICMS, where the items are written.
+        if (sit != u"06") {
+            EXPECT_EQ(opr, valor(d.c100.value(12))) << "C100 " << numero.toStdString();
+        }
+        // Each group's ICMS is the sum of its items' ICMS, where the items are written. An own invoice
+        // writes the items with ST only (unless its items are asked for): its groups without a written
+        // item are not compared.
         if (d.c170.isEmpty())
             continue;
         ++comItens;
+        const bool proprio = d.c100.value(3) == u"0";
         for (const QStringList &g : d.c190) {
             Amount icms;
+            int itens = 0;
             for (const QStringList &i : d.c170)
-                if (i.value(10) == g.value(2) && i.value(11) == g.value(3) && valor(i.value(14)) == valor(g.value(4)))
+                if (i.value(10) == g.value(2) && i.value(11) == g.value(3) && valor(i.value(14)) == valor(g.value(4))) {
                     icms += valor(i.value(15));
+                    ++itens;
+                }
+            if (proprio && itens == 0)
+                continue;
             EXPECT_EQ(icms, valor(g.value(7))) << "C100 " << numero.toStdString() << " C190 " << g.join(u'|').toStdString();
         }
     }

@@ -299,7 +299,7 @@ void confereIdentificadores(QSqlDatabase db)
 {
     // Participants: tax numbers, registrations and postal codes of their state, real municipalities.
     QSqlQuery q = consulta(db, QStringLiteral(
-        "SELECT E.CODCLI, E.TIPO, E.CNPJ, E.INSCRICAO, E.CEP, C.COD_CID, CI.COD_EST FROM %1 E "
+        "SELECT E.CODCLI, E.TIPO, E.CNPJ, E.INSCRICAO, E.CEP, C.COD_CID, CI.COD_EST, E.COD_PAIS FROM %1 E "
         "LEFT JOIN %2 C ON C.CEP = E.CEP LEFT JOIN %3 CI ON CI.COD_CID = C.COD_CID")
         .arg(fisico(demo::tab::ENTIDADE), fisico(demo::tab::CADCEP), fisico(demo::tab::CIDADE)));
     int participantes = 0;
@@ -309,6 +309,12 @@ void confereIdentificadores(QSqlDatabase db)
         const QString codigo = q.value(0).toString();
         const QString doc = semPontuacao(q.value(2).toString());
         const QString uf = q.value(6).toString();
+        // A foreign participant has no Brazilian tax number, postal code or municipality.
+        const QString pais = q.value(7).toString();
+        if (pais != u"1058" && pais != u"01058") {
+            EXPECT_TRUE(doc.isEmpty()) << qPrintable(codigo);
+            continue;
+        }
         if (q.value(1).toString() == u"2") {
             EXPECT_TRUE(efd::isValidCnpj(doc)) << qPrintable(codigo) << " " << qPrintable(doc);
             const QString ie = semPontuacao(q.value(3).toString());
