@@ -43,6 +43,24 @@ void ContextoGeracao::ApuracaoIPI_E500(Amount VL_DEB_IPI, Amount VL_CRED_IPI)
     totais.VL_CRED_IPI += VL_CRED_IPI;
 }
 
+void ContextoGeracao::BuscaTotalNotaE500(const QString &sCFOP, const QString &sCST, Amount vVl_Cont_IPI, Amount vVl_Bc_IPI,
+                                         Amount vVl_IPI)
+{
+    if (sCFOP.isEmpty() || sCST.isEmpty())
+        return;
+    const std::pair<QString, QString> chave{sCFOP, sCST};
+    auto it = m_indiceE510.constFind(chave);
+    if (it == m_indiceE510.cend()) {
+        m_indiceE510.insert(chave, m_tbE510.size());
+        m_tbE510.append({sCFOP, sCST, vVl_Cont_IPI, vVl_Bc_IPI, vVl_IPI});
+        return;
+    }
+    LinhaE510 &l = m_tbE510[*it];
+    l.VL_CONT_IPI += vVl_Cont_IPI;
+    l.VL_BC_IPI += vVl_Bc_IPI;
+    l.VL_IPI += vVl_IPI;
+}
+
 ContextoGeracao::ArquivosDoPeriodo ContextoGeracao::arquivosDoPeriodo(const QString &pastaLogs, QDate dtFin)
 {
     const QString mmaa = dtFin.toString(QStringLiteral("MMyy"));

@@ -12,8 +12,10 @@
 #include "efd/base/amount.h"
 #include "efd/efdlivrano.h"
 
+#include <QHash>
 #include <QStringList>
 #include <atomic>
+#include <utility>
 #include <functional>
 
 class TTIDatabase;
@@ -30,6 +32,14 @@ struct TotaisApuracao
 {
     Amount VL_TOT_DEBITOS, VL_TOT_CREDITOS, VL_AJ_DEBITOS, VL_AJ_CREDITOS;   // ICMS
     Amount VL_DEB_IPI, VL_CRED_IPI;                                          // IPI
+};
+
+// One row of the IPI grouping: the amounts of one CFOP and IPI situation, which becomes one E510.
+struct LinhaE510
+{
+    QString CFOP;
+    QString CST_IPI;
+    Amount VL_CONT_IPI, VL_BC_IPI, VL_IPI;
 };
 
 class ContextoGeracao
@@ -74,6 +84,12 @@ public:
     // The assessment totals: each argument is added to the total of the same name.
     void ApuracaoICMS_E100(Amount VL_TOT_DEBITOS, Amount VL_TOT_CREDITOS, Amount VL_AJ_DEBITOS, Amount VL_AJ_CREDITOS);
     void ApuracaoIPI_E500(Amount VL_DEB_IPI, Amount VL_CRED_IPI);
+    // Adds the three amounts to the row of (sCFOP, sCST), appended when it is new; nothing when either
+    // key is empty.
+    void BuscaTotalNotaE500(const QString &sCFOP, const QString &sCST, Amount vVl_Cont_IPI, Amount vVl_Bc_IPI,
+                            Amount vVl_IPI);
+    // The IPI grouping's rows in the order they were first added.
+    const QList<LinhaE510> &TbE510() const { return m_tbE510; }
 
     // The files of a period in the logs folder: the error file ("SPED_" + MMYY + "_Erros.txt") and the
     // progress log ("Log_" + MMYY + ".txt"), MMYY of the period's last day.
@@ -103,6 +119,8 @@ public:
     QStringList mensagens;
 
 private:
+    QList<LinhaE510> m_tbE510;
+    QHash<std::pair<QString, QString>, qsizetype> m_indiceE510;   // (CFOP, CST_IPI), both exact -> row
     ArquivosDoPeriodo m_arquivos;
     QStringList m_falhas;
     bool m_falhouErros = false;

@@ -1,4 +1,5 @@
 // The groups of a run, from the settings' check boxes.
+#include "apuracao.h"
 #include "grupo.h"
 #include "notafiscal.h"
 
@@ -9,5 +10,10 @@ GruposExtracao gruposDasCaixas(ContextoGeracao &ctx)
     GruposExtracao g;
     if (ctx.cfg.CbC100)
         g.percurso.push_back(std::make_unique<ExtracaoNotaFiscal>(ctx));
+    // The assessments come first after the walk.
+    if (ctx.cfg.CbE100)
+        g.aposPercurso.push_back(std::make_unique<ExtracaoApuracaoICMS>(ctx));
+    if (ctx.cfg.CbE500)
+        g.aposPercurso.push_back(std::make_unique<ExtracaoApuracaoIPI>(ctx));
     return g;
 }
