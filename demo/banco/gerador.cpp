@@ -57,6 +57,7 @@ void GeradorDemo::geraDados(Carga &carga)
     geraNotasSaida(carga);
     geraNotasEntrada(carga);
     geraNotasEspeciais(carga);
+    geraBeneficiosFiscais(carga);
 }
 
 void GeradorDemo::geraEmpresa(Carga &carga)

@@ -119,6 +119,8 @@ private:
     // Fixed invoices of every month for the paths the random ones leave out (other models, situations,
     // natures, titles, references); after the random families, with their own numbers and stream.
     void geraNotasEspeciais(Carga &carga);
+    // The ICMS situations' tax benefits (TRIBCST).
+    void geraBeneficiosFiscais(Carga &carga);
 
     // Shared helpers.
     QByteArray registraCep(Carga &carga, Aleatorio &rnd, int prefixoMinimo, int prefixoMaximo, int codMun,
