@@ -14,9 +14,12 @@ QStringList sqlE115(const ArqLocal &local, bool grossUp)
     };
     return {
         QStringLiteral("SELECT TRIBCST.COD_BENEF AS COD_INF_ADIC,"),
-        grossUp ? QStringLiteral("SUM((NOTAITEN.VALOR / (1-(TABUF.ALIQUOTA/100)))*(TABUF.ALIQUOTA/100)) AS VL_INF_ADIC")
-                : QStringLiteral("CASE WHEN NOTAITEN.PERC_ICMS > 0 THEN SUM(NOTAITEN.VALOR * (NOTAITEN.PERC_ICMS/100)) "
-                                 "ELSE SUM(NOTAITEN.VALOR * (TABUF.ALIQUOTA/100))END AS VL_INF_ADIC"),
+        // Rounded to four decimals by the server: a quotient would otherwise come with more digits than an
+        // amount holds.
+        grossUp ? QStringLiteral("CAST(SUM((NOTAITEN.VALOR / (1-(TABUF.ALIQUOTA/100)))*(TABUF.ALIQUOTA/100)) "
+                                 "AS NUMERIC(18,4)) AS VL_INF_ADIC")
+                : QStringLiteral("CAST(CASE WHEN NOTAITEN.PERC_ICMS > 0 THEN SUM(NOTAITEN.VALOR * (NOTAITEN.PERC_ICMS/100)) "
+                                 "ELSE SUM(NOTAITEN.VALOR * (TABUF.ALIQUOTA/100))END AS NUMERIC(18,4)) AS VL_INF_ADIC"),
         QStringLiteral("FROM ") + tabela("TRIBCST"),
         QStringLiteral("INNER JOIN ") + tabela("NOTAITEN")
             + QStringLiteral(" ON (TRIBCST.CODTRIB = NOTAITEN.CLA_TRIB AND TRIBCST.NATUREZA = NOTAITEN.NATUREZA)"),
