@@ -334,6 +334,8 @@ void ExtracaoNotaFiscal::GravaC100()
         it->VL_BC_IPI = v("BASE_IPI_ITEM");
         it->ALIQ_IPI = v("IPI_ITEM");
         it->VL_IPI = v("VALOR_IPI_ITEM");
+        if (cfg.CbE500)
+            m_ctx.BuscaTotalNotaE500(it->CFOP, it->CST_IPI, Amount(), it->VL_BC_IPI, it->VL_IPI);
         it->CST_PIS = SitTribPIS(s("TRIB_PIS"));
         if (const Amount perc = v("PERC_PIS_ITEM"); perc > Amount()) {
             it->VL_BC_PIS = v("BASE_PIS_ITEM");
@@ -524,11 +526,13 @@ void ExtracaoNotaFiscal::fechaNota()
         Amount p = round2(t.Valor_Icms) + a;
         if (i == n - 1)
             p += k;
-        if (m_tpNatUltima == u"1")
-            m_ctx.ApuracaoICMS_E100(p, Amount(), Amount(), Amount());
-        else if (m_tpNatUltima == u"2")
-            m_ctx.ApuracaoICMS_E100(Amount(), p, Amount(), Amount());
         r->VL_ICMS = t.Base_Icms > Amount() ? p - t.Valor_Icms_Dif : Amount();
+        // The assessment receives the group's ICMS as written: E110's totals are the sums of the C190
+        // lines' VL_ICMS, which is what the tax authority's validator checks them against.
+        if (m_tpNatUltima == u"1")
+            m_ctx.ApuracaoICMS_E100(r->VL_ICMS, Amount(), Amount(), Amount());
+        else if (m_tpNatUltima == u"2")
+            m_ctx.ApuracaoICMS_E100(Amount(), r->VL_ICMS, Amount(), Amount());
         r->VL_BC_ICMS_ST = t.Base_Icms_St;
         r->VL_ICMS_ST = t.Valor_Icms_St;
         r->VL_IPI = t.Valor_Ipi;

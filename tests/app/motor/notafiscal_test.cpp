@@ -52,6 +52,8 @@ protected:
         cfg.CbDup = true;
         cfg.CbDupTodos = true;
         cfg.CbC113 = true;
+        cfg.CbE100 = true;
+        cfg.CbE500 = true;
         cfg.EdtProcesso = QStringLiteral("0012345-67.2026.4.03.6100");
     }
 
@@ -141,6 +143,33 @@ TEST_P(NotaFiscalTest, TheFileAddsUpAsTheValidatorChecksIt)
         }
     }
     EXPECT_GT(comItens, 0);
+
+    // E110's totals are the ICMS of the exits' and the entries' groups (with the deferred part they
+    // leave out), and its balance follows the standard's formula.
+    Amount debitos, creditos;
+    for (const Documento &d : docs)
+        for (const QStringList &g : d.c190)
+            (d.c100.value(2) == u"1" ? debitos : creditos) += valor(g.value(7));
+    QStringList e110;
+    for (const QString &l : linhas)
+        if (l.startsWith(u"|E110|"_qs))
+            e110 = l.split(u'|');
+    ASSERT_FALSE(e110.isEmpty());
+    const auto campo = [&e110](int n) { return valor(e110.value(n)); };
+    // 2 VL_TOT_DEBITOS, 3 VL_AJ_DEBITOS, 4 VL_TOT_AJ_DEBITOS, 5 VL_ESTORNOS_CRED, 6 VL_TOT_CREDITOS,
+    // 7 VL_AJ_CREDITOS, 8 VL_TOT_AJ_CREDITOS, 9 VL_ESTORNOS_DEB, 10 VL_SLD_CREDOR_ANT, 11 VL_SLD_APURADO,
+    // 12 VL_TOT_DED, 13 VL_ICMS_RECOLHER, 14 VL_SLD_CREDOR_TRANSPORTAR
+    EXPECT_EQ(campo(2), debitos);
+    EXPECT_EQ(campo(6), creditos);
+    const Amount saldo = campo(2) + campo(3) + campo(4) + campo(5) - campo(6) - campo(7) - campo(8) - campo(9) - campo(10);
+    if (saldo >= Amount()) {
+        EXPECT_EQ(campo(11), saldo);
+        EXPECT_EQ(campo(14), Amount());
+    } else {
+        EXPECT_EQ(campo(11), Amount());
+        EXPECT_EQ(campo(14), -saldo);
+    }
+    EXPECT_EQ(campo(13), campo(11) - campo(12));
 
     // Blocks C and E as kept: the same bytes on both servers.
     QByteArray blocos;
