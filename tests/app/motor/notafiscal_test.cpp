@@ -182,7 +182,9 @@ TEST_P(NotaFiscalTest, TheFileAddsUpAsTheValidatorChecksIt)
         f.write(blocos);
     }
     const QByteArray copia = efdtest::readBytes(kCopia);
-    EXPECT_EQ(blocos, copia) << "the kept copy is " << kCopia.toStdString();
+    if (blocos != copia)   // the lines that differ, readable
+        EXPECT_EQ(efdtest::linesOf(blocos), efdtest::linesOf(copia)) << "the kept copy is " << kCopia.toStdString();
+    EXPECT_EQ(blocos, copia);
 }
 
 INSTANTIATE_TEST_SUITE_P(Servidores, NotaFiscalTest, ::testing::Values(u"FB"_qs, u"PG"_qs),
