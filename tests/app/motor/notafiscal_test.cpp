@@ -182,8 +182,9 @@ TEST_P(NotaFiscalTest, TheFileAddsUpAsTheValidatorChecksIt)
         f.write(blocos);
     }
     const QByteArray copia = efdtest::readBytes(kCopia);
-    if (blocos != copia)   // the lines that differ, readable
+    if (blocos != copia) {   // the lines that differ, readable
         EXPECT_EQ(efdtest::linesOf(blocos), efdtest::linesOf(copia)) << "the kept copy is " << kCopia.toStdString();
+    }
     EXPECT_EQ(blocos, copia);
 }
 
