@@ -188,6 +188,24 @@ TEST_P(NotaFiscalTest, TheFileAddsUpAsTheValidatorChecksIt)
     EXPECT_EQ(blocos, copia);
 }
 
+// One invoice asked for by number, with the items of own invoices: the exemption relief of 5,00 over three
+// items of 10,00 is 1,67 each and the last item takes the rest.
+TEST_P(NotaFiscalTest, TheReliefIsSharedByTheItemsAndTheLastTakesTheRest)
+{
+    cfg.cbC170ep = true;
+    cfg.EdtNota = QStringLiteral("902012");
+    MotorGeracao motor(db, local, dir.filePath(QStringLiteral("Logs")));
+    const ResultadoGeracao res = motor.Gera(cfg);
+    EXPECT_EQ(res.errosPorLinha, 0);
+    const QList<Documento> docs = documentos(efdtest::linesOf(efdtest::readBytes(res.arquivo)));
+    ASSERT_EQ(docs.size(), 1);
+    EXPECT_EQ(docs[0].c100.value(15), u"5,00"_qs);
+    QStringList parcelas;
+    for (const QStringList &i : docs[0].c170)
+        parcelas << i.value(38);
+    EXPECT_EQ(parcelas, QStringList({u"1,67"_qs, u"1,67"_qs, u"1,66"_qs}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Servidores, NotaFiscalTest, ::testing::Values(u"FB"_qs, u"PG"_qs),
                          [](const ::testing::TestParamInfo<QString> &i) { return i.param.toStdString(); });
 
