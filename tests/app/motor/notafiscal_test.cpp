@@ -8,6 +8,8 @@
 #include "data/arqlocal.h"
 #include "data/conectabanco.h"
 #include "data/tidatabase.h"
+#include "data/tiquery.h"
+#include "data/titransaction.h"
 #include "efd/base/cp1252.h"
 #include "tests/aplicacaonucleo.h"
 #include "tests/demo/banco/basemodelo.h"
@@ -23,6 +25,15 @@ namespace {
 
 // The kept copy of Blocks C and E of the demo month (LIVRANO_ATUALIZA_COPIAS=1 writes it again).
 const QString kCopia = QStringLiteral(LIVRANO_DADOS_TESTE "/notafiscal_0226.txt");
+
+QStringList comCodigo(const QStringList &linhas, const QString &codigo)
+{
+    QStringList r;
+    for (const QString &l : linhas)
+        if (l.startsWith(u'|' + codigo + u'|'))
+            r << l;
+    return r;
+}
 
 Amount valor(const QString &campo)
 {
@@ -204,6 +215,35 @@ TEST_P(NotaFiscalTest, TheReliefIsSharedByTheItemsAndTheLastTakesTheRest)
     for (const QStringList &i : docs[0].c170)
         parcelas << i.value(38);
     EXPECT_EQ(parcelas, QStringList({u"1,67"_qs, u"1,67"_qs, u"1,66"_qs}));
+}
+
+// A row that fails in the middle of its steps ends there, and the next rows of its invoice go on as its
+// later rows: the invoice made model 65 gets no C110, so its tax payment (C112) fails on the first row;
+// the second row neither repeats the payment titles nor fails again, and the invoice keeps its totals.
+TEST_P(NotaFiscalTest, AFailedFirstRowIsNotTakenAgainByTheNextRows)
+{
+    db.transaction().EmUmaTransacao([&] {
+        TTIQuery q(&db);
+        q.SQL = QStringList{u"UPDATE "_qs + local.DBLocalECF(u"NOTA"_qs) + u" SET TIPO_FISCAL = '3' WHERE FATURA = '902005'"_qs};
+        q.ExecSQL();
+    });
+    cfg.CbDup = true;
+    cfg.CbDupTodos = true;
+    cfg.CbC113 = true;
+    cfg.EdtNota = QStringLiteral("902005");
+    MotorGeracao motor(db, local, dir.filePath(QStringLiteral("Logs")));
+    const ResultadoGeracao res = motor.Gera(cfg);
+    EXPECT_EQ(res.errosPorLinha, 1);
+    const QStringList erros = efdtest::linesOf(efdtest::readBytes(res.arquivoErros));
+    EXPECT_TRUE(erros.contains(u"O registro C112 deve ser filho do registro C110, e não existe nenhum C110 pai!"_qs))
+        << erros.join(u'\n').toStdString();
+    const QStringList linhas = efdtest::linesOf(efdtest::readBytes(res.arquivo));
+    ASSERT_EQ(comCodigo(linhas, u"C100"_qs).size(), 1) << linhas.join(u'\n').toStdString();
+    EXPECT_TRUE(comCodigo(linhas, u"C100"_qs)[0].startsWith(u"|C100|1|0||65|"_qs)) << comCodigo(linhas, u"C100"_qs)[0].toStdString();
+    EXPECT_EQ(comCodigo(linhas, u"C140"_qs).size(), 1);
+    EXPECT_EQ(comCodigo(linhas, u"C141"_qs).size(), 3);
+    EXPECT_FALSE(comCodigo(linhas, u"C190"_qs).isEmpty());
+    EXPECT_TRUE(comCodigo(linhas, u"C112"_qs).isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Servidores, NotaFiscalTest, ::testing::Values(u"FB"_qs, u"PG"_qs),
