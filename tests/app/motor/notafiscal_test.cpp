@@ -81,6 +81,16 @@ protected:
     ConfiguracaoGeracao cfg;
 };
 
+// Runs `sql` on the copy and commits it.
+void executa(TTIDatabase &db, const QString &sql)
+{
+    db.transaction().EmUmaTransacao([&] {
+        TTIQuery q(&db);
+        q.SQL = QStringList{sql};
+        q.ExecSQL();
+    });
+}
+
 // Per C100: its lines and those of its children, as written.
 struct Documento
 {
@@ -222,11 +232,7 @@ TEST_P(NotaFiscalTest, TheReliefIsSharedByTheItemsAndTheLastTakesTheRest)
 // the second row neither repeats the payment titles nor fails again, and the invoice keeps its totals.
 TEST_P(NotaFiscalTest, AFailedFirstRowIsNotTakenAgainByTheNextRows)
 {
-    db.transaction().EmUmaTransacao([&] {
-        TTIQuery q(&db);
-        q.SQL = QStringList{u"UPDATE "_qs + local.DBLocalECF(u"NOTA"_qs) + u" SET TIPO_FISCAL = '3' WHERE FATURA = '902005'"_qs};
-        q.ExecSQL();
-    });
+    executa(db, u"UPDATE "_qs + local.DBLocalECF(u"NOTA"_qs) + u" SET TIPO_FISCAL = '3' WHERE FATURA = '902005'"_qs);
     cfg.CbDup = true;
     cfg.CbDupTodos = true;
     cfg.CbC113 = true;
@@ -244,6 +250,53 @@ TEST_P(NotaFiscalTest, AFailedFirstRowIsNotTakenAgainByTheNextRows)
     EXPECT_EQ(comCodigo(linhas, u"C141"_qs).size(), 3);
     EXPECT_FALSE(comCodigo(linhas, u"C190"_qs).isEmpty());
     EXPECT_TRUE(comCodigo(linhas, u"C112"_qs).isEmpty());
+}
+
+// An item the invoice's count leaves out (its EMPENHO is neither "N", "S" nor "O") still goes into the
+// invoice's totals, and the error file names the invoice whose count disagrees.
+TEST_P(NotaFiscalTest, AnInvoiceWhoseItemCountDisagreesKeepsItsTotalsAndIsReported)
+{
+    executa(db, u"UPDATE "_qs + local.DBLocalECF(u"NOTAITEN"_qs) + u" SET EMPENHO = 'X' WHERE FATURA = '902005' AND ORDEM = 2"_qs);
+    cfg.EdtNota = QStringLiteral("902005");
+    MotorGeracao motor(db, local, dir.filePath(QStringLiteral("Logs")));
+    const ResultadoGeracao res = motor.Gera(cfg);
+    const QStringList erros = efdtest::linesOf(efdtest::readBytes(res.arquivoErros));
+    EXPECT_TRUE(erros.filter(u"Nota 902005 "_qs).join(QString()).contains(u"1 itens informados (NR_ITENS) e 2 linhas"_qs))
+        << erros.join(u'\n').toStdString();
+    const QList<Documento> docs = documentos(efdtest::linesOf(efdtest::readBytes(res.arquivo)));
+    ASSERT_EQ(docs.size(), 1);
+    Amount opr;
+    for (const QStringList &g : docs[0].c190)
+        opr += valor(g.value(5));
+    EXPECT_EQ(opr, valor(docs[0].c100.value(12)));
+    EXPECT_EQ(docs[0].c190.size(), 2);
+}
+
+// The invoice's ICMS above its items' by 0,03 is spread over its two items in steps of 0,02 (each item
+// takes one step), when the rounding spread is asked for; the invoice keeps its own ICMS.
+TEST_P(NotaFiscalTest, TheInvoicesIcmsRoundingIsSpreadOverItsItems)
+{
+    auto icmsDosItens = [&](bool acerto) {
+        cfg.cbC170ep = true;
+        cfg.CbAcerto = acerto;
+        cfg.EdtNota = QStringLiteral("902005");
+        MotorGeracao motor(db, local, dir.filePath(QStringLiteral("Logs")));
+        const QList<Documento> docs = documentos(efdtest::linesOf(efdtest::readBytes(motor.Gera(cfg).arquivo)));
+        QList<Amount> r;
+        if (docs.size() == 1) {
+            r << valor(docs[0].c100.value(22));
+            for (const QStringList &i : docs[0].c170)
+                r << valor(i.value(15));
+        }
+        return r;
+    };
+    executa(db, u"UPDATE "_qs + local.DBLocalECF(u"NOTA"_qs) + u" SET VAL_ICMS = VAL_ICMS + 0.03 WHERE FATURA = '902005'"_qs);
+    const QList<Amount> sem = icmsDosItens(false), com = icmsDosItens(true);
+    ASSERT_EQ(sem.size(), 3);
+    ASSERT_EQ(com.size(), 3);
+    EXPECT_EQ(com[0], sem[0]);
+    EXPECT_EQ(com[1], sem[1] + Amount::fromRaw(200));
+    EXPECT_EQ(com[2], sem[2] + Amount::fromRaw(200));
 }
 
 INSTANTIATE_TEST_SUITE_P(Servidores, NotaFiscalTest, ::testing::Values(u"FB"_qs, u"PG"_qs),
