@@ -61,6 +61,11 @@ ConfiguracaoGeracao configuracao(const QString &pasta)
     cfg.CbEmpresa = kEmpresa;
     cfg.EdtArq = cfg.nomeArquivoPadrao();
     cfg.EdtLocal = pasta;
+    // The goods invoices with the items of own invoices, and both assessments.
+    cfg.CbC100 = true;
+    cfg.cbC170ep = true;
+    cfg.CbE100 = true;
+    cfg.CbE500 = true;
     return cfg;
 }
 

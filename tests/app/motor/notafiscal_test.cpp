@@ -164,6 +164,11 @@ TEST_P(NotaFiscalTest, TheFileAddsUpAsTheValidatorChecksIt)
         }
     }
     EXPECT_GT(comItens, 0);
+    // The month holds invoices whose freight is spread over three or more groups, the last one fitted.
+    int freteEmGrupos = 0;
+    for (const Documento &d : docs)
+        freteEmGrupos += d.c190.size() >= 3 && valor(d.c100.value(18)) > Amount();
+    EXPECT_GT(freteEmGrupos, 0);
 
     // E110's totals are the ICMS of the exits' and the entries' groups (with the deferred part they
     // leave out), and its balance follows the standard's formula.
