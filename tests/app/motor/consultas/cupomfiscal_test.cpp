@@ -1,0 +1,109 @@
+// The statements of the coupon-printer extraction run on each server's demo database and give the columns
+// the extraction reads.
+#include "app/motor/consultas/cupomfiscal.h"
+
+#include "data/arqlocal.h"
+#include "data/conectabanco.h"
+#include "data/tidatabase.h"
+#include "data/tiquery.h"
+#include "tests/aplicacaonucleo.h"
+#include "tests/demo/banco/basemodelo.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class CupomFiscalConsultas : public ::testing::TestWithParam<QString>
+{
+protected:
+    void SetUp() override
+    {
+        if (GetParam() == u"PG" && qEnvironmentVariable("LIVRANO_PG_HOST").isEmpty())
+            GTEST_SKIP() << "no PostgreSQL server: run the tests through scripts/test.sh";
+        garanteAplicacaoNucleo();
+        QString erro;
+        ASSERT_TRUE(ConectaBanco(db, &erro, demoteste::copiaModelo(demoteste::kModeloMotor, GetParam(), dir.path(), &base)))
+            << erro.toStdString();
+        local.CarregaArqLocal(db);
+        local.setEmpresa(u"0001 - DEMO"_s);
+    }
+
+    void TearDown() override
+    {
+        db.SetConnected(false);
+        demoteste::apagaCopia(GetParam(), base);
+    }
+
+    // Opens `sql` with `valores` bound and answers its column names.
+    QStringList colunas(const QStringList &sql, const QList<std::pair<QString, QVariant>> &valores)
+    {
+        TTIQuery q(&db);
+        q.SQL = sql;
+        for (const auto &[nome, valor] : valores)
+            q.ParamByName(nome) = valor;
+        q.Open();
+        QStringList nomes;
+        for (int i = 0; i < q.fieldCount(); ++i)
+            nomes << q.fieldName(i).toUpper();
+        q.Close();
+        return nomes;
+    }
+
+    QTemporaryDir dir;
+    TTIDatabase db;
+    QString base;
+    ArqLocal local;
+};
+
+TEST_P(CupomFiscalConsultas, EveryStatementRunsAndGivesTheColumnsRead)
+{
+    const QDate ini(2026, 2, 1), fim(2026, 2, 28);
+    const QVariant estacao = u"001"_s;
+    struct Caso
+    {
+        const char *nome;
+        QStringList sql;
+        QList<std::pair<QString, QVariant>> valores;
+        QStringList esperadas;
+    };
+    const QList<Caso> casos = {
+        {"cartões", sqlCartoesEcf(local), {{u"DT_INI"_s, ini}, {u"DT_FIM"_s, fim}},
+         {u"VALOR_CREDITO"_s, u"VALOR_DEBITO"_s, u"OPERADORA"_s, u"NOME"_s, u"TIPO_CLI"_s, u"CNPJ"_s, u"COD_CID"_s}},
+        {"estações", sqlEstacoes(local, false), {}, {u"ESTCODIGO"_s}},
+        {"uma estação", sqlEstacoes(local, true), {{u"ESTCODIGO"_s, estacao}}, {u"ESTCODIGO"_s}},
+        {"impressoras", sqlImpressoras(local), {{u"ECFCODIGO"_s, estacao}, {u"DATAI"_s, ini}, {u"DATAF"_s, fim}},
+         {u"REDNUMSERIE"_s}},
+        {"reduções", sqlReducoes(local),
+         {{u"ECFCODIGO"_s, estacao}, {u"DATAI"_s, ini}, {u"DATAF"_s, fim}, {u"REDNUMSERIE"_s, u"BE0912"_s}},
+         {u"REDDATAMOVIMENTO"_s, u"REDCRO"_s, u"REDCRZ"_s, u"REDCOO"_s, u"REDVLRGRANDETOTAL"_s, u"REDVLRVENDABRUTA"_s}},
+        {"totais parciais", sqlTotaisParciais(local), {{u"ECFCODIGO"_s, estacao}, {u"DATA"_s, ini}},
+         {u"RALINDICE"_s, u"RALTIPO"_s, u"RALALIQUOTA"_s, u"RALVLRTOTAL"_s}},
+        {"cupons", sqlCupons(local), {{u"ECFCODIGO"_s, estacao}, {u"DATA"_s, ini}},
+         {u"CUPCODIGO"_s, u"CUPSITUACAO"_s, u"CUPVLRTOTAL"_s, u"PESCODIGO"_s, u"CNPJ"_s, u"NOME"_s}},
+        {"itens A", sqlItensCupom(local, false), {{u"EMPCODIGO"_s, 1}, {u"CUPCODIGO"_s, 1}},
+         {u"PROCODIGO"_s, u"UNIDADE"_s, u"CFOCODIGO"_s, u"CPRTXICMS"_s, u"CODTRIB"_s, u"CPRQTDE"_s, u"CPRVLRVENDA"_s,
+          u"CPVLRACRESDESC"_s}},
+        {"itens B", sqlItensCupom(local, true), {{u"EMPCODIGO"_s, 1}, {u"CUPCODIGO"_s, 1}},
+         {u"PROCODIGO"_s, u"CPRVLRVENDA"_s, u"CPVLRACRESDESC"_s, u"CPRINDTOTAL"_s, u"OPERACAO"_s}},
+        {"natureza", sqlNaturezaPisCofins(local), {{u"CFOP"_s, u"5102%"_s}}, {u"ALIQ_COFINS"_s, u"ALIQ_PIS"_s, u"COMP_BASE_PICO"_s}},
+        {"resumo do dia", sqlResumoDiaEcf(local), {{u"ECFCODIGO"_s, estacao}, {u"DATA"_s, ini}},
+         {u"CODTRIB"_s, u"CFOCODIGO"_s, u"CPRTXICMS"_s, u"CUPVLRBASEICMS"_s, u"CUPVLRICMS"_s, u"CPRVLRVENDA"_s}},
+    };
+    for (const Caso &c : casos) {
+        try {
+            const QStringList nomes = colunas(c.sql, c.valores);
+            for (const QString &e : c.esperadas)
+                EXPECT_TRUE(nomes.contains(e)) << c.nome << ": " << e.toStdString() << " in " << nomes.join(u',').toStdString();
+        } catch (const std::exception &e) {
+            ADD_FAILURE() << c.nome << ": " << e.what();
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Servidores, CupomFiscalConsultas, ::testing::Values(u"FB"_s, u"PG"_s),
+                         [](const ::testing::TestParamInfo<QString> &i) { return i.param.toStdString(); });
+
+} // namespace
