@@ -48,6 +48,8 @@ public:
     void Grava0460(const QString &sOBS);
     // The production-item registration (kind "E", "T", "M" or "P"); the caller recorded the key.
     void Grava0200Producao(const QString &sCodigo, const QString &sTipo);
+    // A new 0200 for a code not yet registered (the caller fills it); nullptr when the code is known.
+    TRegistro0200 *Registra0200(const QString &codigo) { return Locate2(QStringLiteral("0200"), codigo) ? nullptr : novoItem(codigo); }
     // The stock-item registration, on the current row of `qryEstoque`.
     void Grava0200Estoque(const TTIQuery &qryEstoque);
 

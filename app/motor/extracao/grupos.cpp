@@ -1,5 +1,6 @@
 // The groups of a run, from the settings' check boxes.
 #include "apuracao.h"
+#include "cupomfiscal.h"
 #include "grupo.h"
 #include "notafiscal.h"
 
@@ -15,5 +16,8 @@ GruposExtracao gruposDasCaixas(ContextoGeracao &ctx)
         g.aposPercurso.push_back(std::make_unique<ExtracaoApuracaoICMS>(ctx));
     if (ctx.cfg.CbE500)
         g.aposPercurso.push_back(std::make_unique<ExtracaoApuracaoIPI>(ctx));
+    // Coupon printers report nothing to the assessments.
+    if (ctx.cfg.CbC400)
+        g.aposPercurso.push_back(std::make_unique<ExtracaoCupomFiscal>(ctx));
     return g;
 }

@@ -1,0 +1,483 @@
+// Coupon printers.
+#include "cupomfiscal.h"
+
+#include "app/motor/consultas/cupomfiscal.h"
+#include "app/motor/contexto.h"
+#include "data/inifile.h"
+#include "data/tifield.h"
+#include "data/tiquery.h"
+#include "data/untfuncao.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+namespace {
+
+QString texto(const TTIQuery &q, const char *coluna)
+{
+    return q.fieldByName(QString::fromLatin1(coluna)).asString();
+}
+
+Amount valor(const TTIQuery &q, const char *coluna)
+{
+    return q.fieldByName(QString::fromLatin1(coluna)).asCurrency();
+}
+
+Quantidade quantidade(const TTIQuery &q, const char *coluna)
+{
+    return Quantidade::parse(texto(q, coluna)).value_or(Quantidade());
+}
+
+// The participant register of a card operator or buyer read from `q`'s columns.
+void preenche0150(TRegistro0150 &r, const TTIQuery &q, const QString &codigo)
+{
+    r.COD_PART = codigo;
+    r.NOME = texto(q, "NOME");
+    r.COD_PAIS = texto(q, "COD_PAIS");
+    (texto(q, "TIPO_CLI") == u"2" ? r.CNPJ : r.CPF) = RemovePontuacao(texto(q, "CNPJ"));
+    r.IE = inscricaoEstadual(texto(q, "INSCRICAO"));
+    bool numero = false;
+    const int mun = texto(q, "COD_CID").trimmed().toInt(&numero);
+    r.COD_MUN = numero ? mun : 0;
+    r.SUFRAMA = RemovePontuacao(texto(q, "SUFRAMA"));
+    r.ENDERECO = texto(q, "ENDERECO");
+    r.NUM = texto(q, "NUM_END");
+    r.COMPL = texto(q, "COMPLEMENTO");
+    r.BAIRRO = texto(q, "BAIRRO");
+}
+
+} // namespace
+
+bool codigoEstacaoSimples(const QString &codigo)
+{
+    if (codigo.isEmpty())
+        return false;
+    for (QChar c : codigo)
+        if (!(c.isLetterOrNumber() && c.unicode() < 0x80) && c != u'-' && c != u'_')
+            return false;
+    return true;
+}
+
+void ExtracaoCupomFiscal::GeraCupomFiscal()
+{
+    const ConfiguracaoGeracao &cfg = m_ctx.cfg;
+    m_perfil = cfg.rgPerfil;
+    if (pastaConfiguracao.isEmpty())
+        pastaConfiguracao = QCoreApplication::applicationDirPath();
+    m_ctx.LogSis(1, QStringLiteral("Carregando os registros Bloco do C400 e filhos"));
+    if (!cfg.Cb1600)
+        cartoes();
+    m_ctx.SPED.Bloco_C.RegistroC001().IND_MOV = imComDados;
+    BuscaEmpParam(m_ctx.db, m_ctx.GetEmpPat(), QStringLiteral("LOJ"), 100, m_lojaPropria);
+
+    TTIQuery est(&m_ctx.db);
+    const bool uma = !cfg.CbCaixa.isEmpty() && cfg.CbCaixa != u"Todos";
+    est.SQL = sqlEstacoes(m_ctx.local, uma);
+    if (uma)
+        est.ParamByName(QStringLiteral("ESTCODIGO")) = cfg.CbCaixa;
+    est.Open();
+    est.carregaRestante();
+    QStringList estacoes;
+    for (; !est.eof(); est.next())
+        estacoes << texto(est, "ESTCODIGO");
+    est.Close();
+    for (const QString &s : estacoes) {
+        m_ctx.verificaCancelamento();
+        // The code names a file: a code that is not plain is reported and its station left out.
+        if (!codigoEstacaoSimples(s)) {
+            m_ctx.registraErros({QStringLiteral("Estação de ECF \"%1\" ignorada: o código tem caracteres que não podem formar o "
+                                                "nome do arquivo ECF_<estação>.ini.")
+                                     .arg(s)});
+            continue;
+        }
+        estacao(s);
+    }
+    m_ctx.LogSis(2, QStringLiteral("Carregou os registros Bloco do C400 e filhos"));
+}
+
+void ExtracaoCupomFiscal::cartoes()
+{
+    // The layout has 1600 up to version 015: later periods get neither it nor its operators' 0150.
+    if (versaoLeiauteDoPeriodo(m_ctx.cfg.dtEntFim) > vlVersao114) {
+        const QString aviso = QStringLiteral("O registro 1600 não existe no leiaute do período: os totais de cartão das reduções Z não "
+                                             "foram gerados.");
+        m_ctx.LogSis(1, aviso);
+        if (!m_ctx.mensagens.contains(aviso))
+            m_ctx.mensagens << aviso;
+        return;
+    }
+    m_ctx.LogSis(1, QStringLiteral("Carregando os dados do Cartão (ECF)"));
+    try {
+        TTIQuery q(&m_ctx.db);
+        q.SQL = sqlCartoesEcf(m_ctx.local);
+        q.ParamByName(QStringLiteral("DT_INI")) = m_ctx.cfg.dtEntIni;
+        q.ParamByName(QStringLiteral("DT_FIM")) = m_ctx.cfg.dtEntFim;
+        q.Open();
+        q.carregaRestante();
+        m_ctx.LogSis(1, QStringLiteral("Carregou os dados do Cartão (ECF)"));
+        for (; !q.eof(); q.next()) {
+            const Amount credito = valor(q, "VALOR_CREDITO"), debito = valor(q, "VALOR_DEBITO");
+            if (credito <= Amount() && debito <= Amount())
+                continue;
+            const QString operadora = texto(q, "OPERADORA");
+            TRegistro1600 *r = m_ctx.SPED.Bloco_1.Registro1600New();
+            r->COD_PART = operadora;
+            r->TOT_CREDITO = credito;
+            r->TOT_DEBITO = debito;
+            m_ctx.operacoesCartao = true;
+            if (!m_ctx.cadastros.Locate2(QStringLiteral("0150"), operadora))
+                preenche0150(*m_ctx.SPED.Bloco_0.Registro0150New(), q, operadora);
+        }
+    } catch (const std::exception &e) {
+        // The card totals that could not be read are said, not swallowed; the coupons go on.
+        m_ctx.registraErros({QStringLiteral("Totais de cartão das reduções Z (ECF) não gerados:"), QString::fromUtf8(e.what())});
+    }
+}
+
+void ExtracaoCupomFiscal::estacao(const QString &codigo)
+{
+    const QDate ini = m_ctx.cfg.dtEntIni, fim = m_ctx.cfg.dtEntFim;
+    TTIQuery imp(&m_ctx.db);
+    imp.SQL = sqlImpressoras(m_ctx.local);
+    imp.ParamByName(QStringLiteral("ECFCODIGO")) = codigo;
+    imp.ParamByName(QStringLiteral("DATAI")) = ini;
+    imp.ParamByName(QStringLiteral("DATAF")) = fim;
+    imp.Open();
+    imp.carregaRestante();
+    QStringList series;
+    for (; !imp.eof(); imp.next())
+        series << texto(imp, "REDNUMSERIE");
+    imp.Close();
+    const SecaoIni ini_ = SecaoIni::ler(QDir(pastaConfiguracao).filePath(QStringLiteral("ECF_") + codigo + QStringLiteral(".ini")), codigo);
+    int feitas = 0;
+    for (const QString &serie : series) {
+        TRegistroC400 *c400 = m_ctx.SPED.Bloco_C.RegistroC400New();
+        c400->COD_MOD = QStringLiteral("2D");
+        c400->ECF_MOD = ini_.valor(QStringLiteral("ECFMODELO"));
+        c400->ECF_CX = ini_.valor(QStringLiteral("ECFNUMEROUSUARIO"));
+        c400->ECF_FAB = serie;
+        TTIQuery red(&m_ctx.db);
+        red.SQL = sqlReducoes(m_ctx.local);
+        red.ParamByName(QStringLiteral("ECFCODIGO")) = codigo;
+        red.ParamByName(QStringLiteral("DATAI")) = ini;
+        red.ParamByName(QStringLiteral("DATAF")) = fim;
+        red.ParamByName(QStringLiteral("REDNUMSERIE")) = serie;
+        red.Open();
+        red.carregaRestante();
+        for (; !red.eof(); red.next()) {
+            m_ctx.verificaCancelamento();
+            reducao(red, codigo);
+        }
+        m_ctx.progresso(++feitas, int(series.size()));
+    }
+}
+
+void ExtracaoCupomFiscal::reducao(TTIQuery &red, const QString &estacao)
+{
+    TBloco_C &C = m_ctx.SPED.Bloco_C;
+    const QDate dia = red.fieldByName(QStringLiteral("REDDATAMOVIMENTO")).asDate();
+    TRegistroC405 *z = C.RegistroC405New();
+    z->DT_DOC = dia;
+    z->CRO = red.fieldByName(QStringLiteral("REDCRO")).asInteger();
+    z->CRZ = red.fieldByName(QStringLiteral("REDCRZ")).asInteger();
+    z->NUM_COO_FIN = red.fieldByName(QStringLiteral("REDCOO")).asInteger();
+    z->GT_FIN = valor(red, "REDVLRGRANDETOTAL");
+    z->VL_BRT = valor(red, "REDVLRVENDABRUTA");
+    const bool comVenda = z->VL_BRT > Amount();
+    m_temC410 = false;
+    m_pisDia = m_cofinsDia = Amount();
+    if (comVenda && m_perfil != 1)
+        totaisParciais(red, estacao, dia, false);
+    if (comVenda) {
+        cupons(estacao, dia);
+        resumoDia(estacao, dia);
+    }
+    // The day's PIS and COFINS when an item had a rate (the writer puts the C410 first under its C405).
+    if (m_temC410) {
+        TRegistroC410 *c410 = C.RegistroC410New();
+        c410->VL_PIS = m_pisDia.rounded(2);
+        c410->VL_COFINS = m_cofinsDia.rounded(2);
+    }
+    if (comVenda && m_perfil == 1)
+        totaisParciais(red, estacao, dia, true);
+    TbC425.clear();
+}
+
+void ExtracaoCupomFiscal::cupons(const QString &estacao, QDate dia)
+{
+    m_ctx.LogSis(1, QStringLiteral("Carregando os Cupons fiscais (ECF) 1"));
+    TTIQuery cf(&m_ctx.db);
+    cf.SQL = sqlCupons(m_ctx.local);
+    cf.ParamByName(QStringLiteral("ECFCODIGO")) = estacao;
+    cf.ParamByName(QStringLiteral("DATA")) = dia;
+    cf.Open();
+    cf.carregaRestante();
+    m_ctx.LogSis(1, QStringLiteral("Carregou os Cupons fiscais (ECF) 1"));
+    for (; !cf.eof(); cf.next()) {
+        const bool valido = cf.fieldByName(QStringLiteral("CUPSITUACAO")).asInteger() == 1;
+        if (m_perfil == 0) {
+            TRegistroC460 *c = m_ctx.SPED.Bloco_C.RegistroC460New();
+            c->COD_MOD = QStringLiteral("2D");
+            c->NUM_DOC = texto(cf, "CUPCODIGO");
+            if (valido) {
+                c->COD_SIT = sdRegular;
+                c->DT_DOC = cf.fieldByName(QStringLiteral("CUPDTEMIS")).asDate();
+                c->VL_DOC = valor(cf, "CUPVLRTOTAL");
+                if (texto(cf, "PESCODIGO") != m_lojaPropria) {
+                    c->CPF_CNPJ = RemovePontuacao(texto(cf, "CNPJ"));
+                    c->NOM_ADQ = texto(cf, "NOME");
+                }
+            } else {
+                c->COD_SIT = sdCancelado;
+            }
+        }
+        if (valido)
+            itens(cf);
+    }
+}
+
+void ExtracaoCupomFiscal::itens(TTIQuery &cupom)
+{
+    TTIQuery it(&m_ctx.db);
+    it.SQL = sqlItensCupom(m_ctx.local, m_perfil == 1);
+    it.ParamByName(QStringLiteral("EMPCODIGO")) = cupom.fieldByName(QStringLiteral("EMPCODIGO")).asInteger();
+    it.ParamByName(QStringLiteral("CUPCODIGO")) = cupom.fieldByName(QStringLiteral("CUPCODIGO")).asInteger();
+    it.Open();
+    it.carregaRestante();
+    struct Item
+    {
+        QString produto, unidade, descUnidade, cfop, codTrib, indTotal, operacao;
+        Amount taxa, venda, acresDesc;
+        Quantidade qtd;
+    };
+    std::vector<Item> linhas;
+    Amount acres, desc, somaAcresDesc;
+    for (; !it.eof(); it.next()) {
+        Item i;
+        i.produto = texto(it, "PROCODIGO");
+        i.unidade = texto(it, "UNIDADE");
+        i.descUnidade = texto(it, "DESC_UNIDADE");
+        i.cfop = texto(it, "CFOCODIGO");
+        i.codTrib = texto(it, "CODTRIB");
+        i.taxa = valor(it, "CPRTXICMS");
+        i.venda = valor(it, "CPRVLRVENDA");
+        i.acresDesc = valor(it, "CPVLRACRESDESC");
+        i.qtd = quantidade(it, "CPRQTDE");
+        if (m_perfil == 1) {
+            i.indTotal = texto(it, "CPRINDTOTAL");
+            i.operacao = texto(it, "OPERACAO");
+        }
+        acres = valor(it, "CUPVLRACRES");
+        desc = valor(it, "CUPVLRDESC");
+        somaAcresDesc += i.acresDesc;
+        linhas.push_back(i);
+    }
+    it.Close();
+    // What the truncated shares leave of the coupon's surcharge less discount goes to its last item.
+    const Amount resto = (acres + desc).isZero() ? Amount() : acres - desc - somaAcresDesc;
+
+    TTIQuery nat(&m_ctx.db);
+    for (std::size_t k = 0; k < linhas.size(); ++k) {
+        const Item &i = linhas[k];
+        const bool ultimo = k + 1 == linhas.size();
+        if (TRegistro0200 *p = m_ctx.cadastros.Registra0200(i.produto)) {
+            const QString produto = m_ctx.local.DBLocalECF(QStringLiteral("PRODUTO"));
+            TTIQuery pq(&m_ctx.db);
+            pq.SQL = QStringList{QStringLiteral("SELECT PRO.DESCRICAO, PRO.CODSPED, PRO.ICMS, TBF.DESCRICAO AS NCM FROM ") + produto +
+                                 QStringLiteral(" PRO LEFT JOIN ") + m_ctx.local.DBLocalECF(QStringLiteral("TABFIS")) +
+                                 QStringLiteral(" TBF ON (TBF.CODIGO = PRO.CODFIS) WHERE PRO.CODIGO = :CODIGO")};
+            pq.ParamByName(QStringLiteral("CODIGO")) = i.produto;
+            pq.Open();
+            p->DESCR_ITEM = texto(pq, "DESCRICAO").trimmed();
+            p->UNID_INV = i.unidade;
+            p->TIPO_ITEM = TipoItem(texto(pq, "CODSPED"), QString());
+            p->COD_NCM = RemovePontuacao(texto(pq, "NCM"));
+            p->COD_GEN = texto(pq, "NCM").left(2);
+            p->ALIQ_ICMS = QVariant::fromValue(Amount::parse(texto(pq, "ICMS")).value_or(Amount()));
+            pq.Close();
+            m_ctx.cadastros.Grava0190(i.unidade, i.descUnidade);
+        }
+        // The item's PIS and COFINS rates from the first nature of its CFOP.
+        Amount aliqPis, aliqCofins, exclusao;
+        nat.Close();
+        nat.SQL = sqlNaturezaPisCofins(m_ctx.local);
+        nat.ParamByName(QStringLiteral("CFOP")) = i.cfop + u'%';
+        nat.Open();
+        const Amount b = i.venda + i.acresDesc;
+        if (!nat.eof()) {
+            aliqPis = valor(nat, "ALIQ_PIS");
+            if (aliqPis.isZero())
+                aliqPis = Amount::fromRaw(16500);
+            aliqCofins = valor(nat, "ALIQ_COFINS");
+            if (aliqCofins.isZero())
+                aliqCofins = Amount::fromRaw(76000);
+            if (texto(nat, "COMP_BASE_PICO").mid(2, 1) == u"S")
+                exclusao = b * i.taxa / Amount(100);
+        }
+        const Amount base = b - exclusao;
+        const Amount pis = aliqPis > Amount() ? base * aliqPis / Amount(100) : Amount();
+        const Amount cofins = aliqCofins > Amount() ? base * aliqCofins / Amount(100) : Amount();
+        m_pisDia += pis;
+        m_cofinsDia += cofins;
+        m_temC410 = m_temC410 || aliqPis > Amount() || aliqCofins > Amount();
+        const Amount valorItem = ultimo ? b + resto : b;
+        if (m_perfil == 0) {
+            TRegistroC470 *r = m_ctx.SPED.Bloco_C.RegistroC470New();
+            r->COD_ITEM = i.produto;
+            r->QTD = i.qtd;
+            r->UNID = i.unidade;
+            r->VL_ITEM = valorItem;
+            r->CST_ICMS = i.codTrib;
+            r->CFOP = i.cfop;
+            r->ALIQ_ICMS = i.taxa;
+            r->VL_PIS = pis.rounded(2);
+            r->VL_COFINS = cofins.rounded(2);
+        } else if (m_perfil == 1) {
+            const QString cod = i.produto.trimmed();
+            LinhaC425 *l = nullptr;
+            for (LinhaC425 &x : TbC425)
+                if (x.COD_ITEM == cod) {
+                    l = &x;
+                    break;
+                }
+            if (!l) {
+                TbC425.push_back(LinhaC425{cod, i.unidade, i.indTotal, Quantidade(), Amount(), Amount(), Amount(), i.taxa});
+                l = &TbC425.back();
+            }
+            l->QTD = l->QTD + i.qtd;
+            l->VL_ITEM += valorItem;
+            l->VL_PIS = (l->VL_PIS + (valorItem - exclusao) * aliqPis / Amount(100)).rounded(2);
+            l->VL_COFINS = (l->VL_COFINS + (valorItem - exclusao) * aliqCofins / Amount(100)).rounded(2);
+            LinhaC490 *g = nullptr;
+            for (LinhaC490 &x : TbC490)
+                if (x.TRIB == i.codTrib && x.CFOP == i.cfop && x.ICMS == i.taxa) {
+                    g = &x;
+                    break;
+                }
+            if (!g) {
+                TbC490.push_back(LinhaC490{i.codTrib, i.cfop, i.operacao, i.taxa, Amount()});
+                g = &TbC490.back();
+            }
+            g->VL_BC += valorItem;
+        }
+    }
+}
+
+void ExtracaoCupomFiscal::totaisParciais(TTIQuery &red, const QString &estacao, QDate dia, bool comC425)
+{
+    TBloco_C &C = m_ctx.SPED.Bloco_C;
+    auto total = [&](const QString &codigo, Amount v, int nr = 0) {
+        TRegistroC420 *r = C.RegistroC420New();
+        r->COD_TOT_PAR = codigo;
+        r->VLR_ACUM_TOT = v;
+        r->NR_TOT = nr;
+        return r;
+    };
+    if (const Amount v = valor(red, "REDVLRACRESCIMOS"); !v.isZero())
+        total(QStringLiteral("AT"), v);
+    if (const Amount v = valor(red, "REDVLRDESCONTOS"); !v.isZero())
+        total(QStringLiteral("DT"), v);
+    if (const Amount v = valor(red, "REDVLRCANCELAMENTOS"); !v.isZero())
+        total(QStringLiteral("Can-T"), v);
+
+    TTIQuery q(&m_ctx.db);
+    q.SQL = sqlTotaisParciais(m_ctx.local);
+    q.ParamByName(QStringLiteral("ECFCODIGO")) = estacao;
+    q.ParamByName(QStringLiteral("DATA")) = dia;
+    q.Open();
+    q.carregaRestante();
+    for (; !q.eof(); q.next()) {
+        const int indice = q.fieldByName(QStringLiteral("RALINDICE")).asInteger();
+        if (indice >= 90)
+            continue;
+        const QString aliquota = QStringLiteral("%1").arg(q.fieldByName(QStringLiteral("RALALIQUOTA")).asInteger(), 4, 10, QLatin1Char('0'));
+        total(texto(q, "RALTIPO") + aliquota, valor(q, "RALVLRTOTAL"), indice);
+        if (!comC425)
+            continue;
+        const QString i = QString::number(indice);
+        const QStringList filtros = {i.size() == 1 ? u'0' + i : i, i.size() == 1 ? QStringLiteral("T0") + i : u'T' + i, u'T' + i};
+        std::vector<const LinhaC425 *> escolhidas;
+        for (const QString &f : filtros) {
+            for (const LinhaC425 &l : TbC425)
+                if (l.CPRINDTOTAL == f)
+                    escolhidas.push_back(&l);
+            if (!escolhidas.empty())
+                break;
+        }
+        if (escolhidas.empty()) {
+            const Amount taxa = Amount(aliquota.left(2).toInt());
+            for (const LinhaC425 &l : TbC425)
+                if (l.TAXAICMS > Amount() && l.TAXAICMS == taxa)
+                    escolhidas.push_back(&l);
+        }
+        c425(escolhidas);
+    }
+    const std::pair<const char *, const char *> outros[] = {{"F1", "REDVLRSUBSTTRIBUTARIA"}, {"I1", "REDVLRISENTOS"}, {"N1", "REDVLRNAOTRIBUTADO"}};
+    for (const auto &[codigo, coluna] : outros) {
+        const Amount v = valor(red, coluna);
+        if (v <= Amount())
+            continue;
+        total(QString::fromLatin1(codigo), v);
+        if (!comC425)
+            continue;
+        std::vector<const LinhaC425 *> escolhidas;
+        for (const LinhaC425 &l : TbC425)
+            if (l.CPRINDTOTAL == QString(QLatin1Char(codigo[0])))
+                escolhidas.push_back(&l);
+        c425(escolhidas);
+    }
+}
+
+void ExtracaoCupomFiscal::c425(const std::vector<const LinhaC425 *> &linhas)
+{
+    for (const LinhaC425 *l : linhas) {
+        TRegistroC425 *r = m_ctx.SPED.Bloco_C.RegistroC425New();
+        r->COD_ITEM = l->COD_ITEM;
+        r->QTD = l->QTD;
+        r->UNID = l->UNID;
+        r->VL_ITEM = l->VL_ITEM.rounded(2);
+        r->VL_PIS = l->VL_PIS.rounded(2);
+        r->VL_COFINS = l->VL_COFINS.rounded(2);
+    }
+}
+
+void ExtracaoCupomFiscal::resumoDia(const QString &estacao, QDate dia)
+{
+    TBloco_C &C = m_ctx.SPED.Bloco_C;
+    m_ctx.LogSis(1, QStringLiteral("Carregando Totais (ECF)"));
+    if (m_perfil == 1) {
+        for (const LinhaC490 &g : TbC490) {
+            if (g.ICMS > Amount() && (g.OPERACAO == u"F" || g.OPERACAO == u"I" || g.OPERACAO == u"N"))
+                continue;
+            TRegistroC490 *r = C.RegistroC490New();
+            r->CST_ICMS = g.TRIB;
+            r->CFOP = g.CFOP;
+            r->ALIQ_ICMS = g.ICMS;
+            r->VL_OPR = g.VL_BC;
+            if (g.ICMS > Amount()) {
+                r->VL_BC_ICMS = g.VL_BC;
+                r->VL_ICMS = (g.VL_BC * g.ICMS / Amount(100)).rounded(2);
+            }
+        }
+        TbC490.clear();
+        return;
+    }
+    TTIQuery q(&m_ctx.db);
+    q.SQL = sqlResumoDiaEcf(m_ctx.local);
+    q.ParamByName(QStringLiteral("ECFCODIGO")) = estacao;
+    q.ParamByName(QStringLiteral("DATA")) = dia;
+    q.Open();
+    q.carregaRestante();
+    m_ctx.LogSis(1, QStringLiteral("Carregou Totais (ECF)"));
+    for (; !q.eof(); q.next()) {
+        TRegistroC490 *r = C.RegistroC490New();
+        r->CST_ICMS = texto(q, "CODTRIB");
+        r->CFOP = texto(q, "CFOCODIGO");
+        r->ALIQ_ICMS = valor(q, "CPRTXICMS");
+        r->VL_OPR = valor(q, "CUPVLRBASEICMS");
+        if (r->ALIQ_ICMS > Amount()) {
+            r->VL_BC_ICMS = valor(q, "CUPVLRBASEICMS");
+            r->VL_ICMS = valor(q, "CUPVLRICMS");
+        }
+    }
+}

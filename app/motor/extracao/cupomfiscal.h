@@ -1,0 +1,61 @@
+// Coupon printers (check box "CbC400"): per station and printer a C400, per reduction Z a C405 with its
+// partial totals (C420, with C425 in profile B), its PIS/COFINS day totals (C410), its coupons and their
+// items (C460/C470, profile A) and the day's summary (C490); before them, unless card operations come from
+// the receivables, the card totals of the reductions' payment means per operator (1600 and its 0150).
+#pragma once
+
+#include "grupo.h"
+
+#include "efd/base/amount.h"
+#include "efd/base/quantidade.h"
+
+#include <QDate>
+#include <QString>
+#include <vector>
+
+class TTIQuery;
+class TRegistro0150;
+
+// A station code that may name its configuration file ("ECF_" + code + ".ini"): letters, digits, "-", "_".
+bool codigoEstacaoSimples(const QString &codigo);
+
+class ExtracaoCupomFiscal : public GrupoAposPercurso
+{
+public:
+    using GrupoAposPercurso::GrupoAposPercurso;
+
+    void executa() override { GeraCupomFiscal(); }
+    void GeraCupomFiscal();
+
+    // The folder of the stations' configuration files (the executable's, unless a test sets another).
+    QString pastaConfiguracao;
+
+private:
+    struct LinhaC425
+    {
+        QString COD_ITEM, UNID, CPRINDTOTAL;
+        Quantidade QTD;
+        Amount VL_ITEM, VL_PIS, VL_COFINS, TAXAICMS;
+    };
+    struct LinhaC490
+    {
+        QString TRIB, CFOP, OPERACAO;
+        Amount ICMS, VL_BC;
+    };
+
+    void cartoes();
+    void estacao(const QString &codigo);
+    void reducao(TTIQuery &red, const QString &estacao);
+    void cupons(const QString &estacao, QDate dia);
+    void itens(TTIQuery &cupom);
+    void totaisParciais(TTIQuery &red, const QString &estacao, QDate dia, bool comC425);
+    void resumoDia(const QString &estacao, QDate dia);
+    void c425(const std::vector<const LinhaC425 *> &linhas);
+
+    int m_perfil = 0;   // 0 A, 1 B, 2 C
+    QString m_lojaPropria;
+    bool m_temC410 = false;
+    Amount m_pisDia, m_cofinsDia;
+    std::vector<LinhaC425> TbC425;
+    std::vector<LinhaC490> TbC490;
+};
