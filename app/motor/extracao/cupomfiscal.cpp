@@ -97,15 +97,9 @@ void ExtracaoCupomFiscal::GeraCupomFiscal()
 
 void ExtracaoCupomFiscal::cartoes()
 {
-    // The layout has 1600 up to version 015: later periods get neither it nor its operators' 0150.
-    if (versaoLeiauteDoPeriodo(m_ctx.cfg.dtEntFim) > vlVersao114) {
-        const QString aviso = QStringLiteral("O registro 1600 não existe no leiaute do período: os totais de cartão das reduções Z não "
-                                             "foram gerados.");
-        m_ctx.LogSis(1, aviso);
-        if (!m_ctx.mensagens.contains(aviso))
-            m_ctx.mensagens << aviso;
-        return;
-    }
+    // The layout has 1600 up to version 015: later periods get neither it nor its operators' 0150, and the
+    // run says so once when there were card totals to report.
+    const bool semRegistro = versaoLeiauteDoPeriodo(m_ctx.cfg.dtEntFim) > vlVersao114;
     m_ctx.LogSis(1, QStringLiteral("Carregando os dados do Cartão (ECF)"));
     try {
         TTIQuery q(&m_ctx.db);
@@ -119,6 +113,13 @@ void ExtracaoCupomFiscal::cartoes()
             const Amount credito = valor(q, "VALOR_CREDITO"), debito = valor(q, "VALOR_DEBITO");
             if (credito <= Amount() && debito <= Amount())
                 continue;
+            if (semRegistro) {
+                const QString aviso = QStringLiteral("O registro 1600 não existe no leiaute do período: os totais de cartão das "
+                                                     "reduções Z não foram gerados.");
+                m_ctx.LogSis(1, aviso);
+                m_ctx.mensagens << aviso;
+                return;
+            }
             const QString operadora = texto(q, "OPERADORA");
             TRegistro1600 *r = m_ctx.SPED.Bloco_1.Registro1600New();
             r->COD_PART = operadora;
