@@ -9,8 +9,7 @@
 #include "data/tidatabase.h"
 #include "data/tiquery.h"
 #include "data/titransaction.h"
-#include "tests/aplicacaonucleo.h"
-#include "tests/demo/banco/basemodelo.h"
+#include "tests/app/motor/basedemomotor.h"
 #include "tests/efd/efdtestutil.h"
 
 #include <QDir>
@@ -19,47 +18,17 @@
 
 namespace {
 
-QStringList comCodigo(const QStringList &linhas, const QString &codigo)
-{
-    QStringList r;
-    for (const QString &l : linhas)
-        if (l.startsWith(u'|' + codigo + u'|'))
-            r << l;
-    return r;
-}
-
-Amount valor(const QString &campo)
-{
-    return Amount::parse(campo).value_or(Amount::invalido());
-}
-
-class CupomFiscalTest : public ::testing::TestWithParam<QString>
+class CupomFiscalTest : public BaseDemoMotorTest
 {
 protected:
     void SetUp() override
     {
-        if (GetParam() == u"PG" && qEnvironmentVariable("LIVRANO_PG_HOST").isEmpty())
-            GTEST_SKIP() << "no PostgreSQL server: run the tests through scripts/test.sh";
-        garanteAplicacaoNucleo();
-        QString erro;
-        ASSERT_TRUE(ConectaBanco(db, &erro, demoteste::copiaModelo(demoteste::kModeloMotor, GetParam(), dir.path(), &base)))
-            << erro.toStdString();
-        local.CarregaArqLocal(db);
-        local.setEmpresa(QStringLiteral("0001 - DEMO"));
-        QDir(dir.path()).mkpath(QStringLiteral("SPED"));
-        cfg = ConfiguracaoGeracao::padrao(QDate(2026, 3, 18));
-        cfg.CbEmpresa = QStringLiteral("0001 - DEMO");
-        cfg.EdtArq = cfg.nomeArquivoPadrao();
-        cfg.EdtLocal = dir.filePath(QStringLiteral("SPED"));
+        BaseDemoMotorTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         cfg.CbC100 = false;
         cfg.Cb1600 = true;
         diaDeVenda();
-    }
-
-    void TearDown() override
-    {
-        db.SetConnected(false);
-        demoteste::apagaCopia(GetParam(), base);
     }
 
     QString primeiro(const QString &sql)
@@ -127,11 +96,6 @@ protected:
         return efdtest::linesOf(efdtest::readBytes(res.arquivo));
     }
 
-    QTemporaryDir dir;
-    TTIDatabase db;
-    QString base;
-    ArqLocal local;
-    ConfiguracaoGeracao cfg;
     QString estacao, produto;
 };
 

@@ -11,8 +11,7 @@
 #include "data/tiquery.h"
 #include "data/titransaction.h"
 #include "efd/base/cp1252.h"
-#include "tests/aplicacaonucleo.h"
-#include "tests/demo/banco/basemodelo.h"
+#include "tests/app/motor/basedemomotor.h"
 #include "tests/efd/efdtestutil.h"
 
 #include <QDir>
@@ -26,38 +25,12 @@ namespace {
 // The kept copy of Blocks C and E of the demo month (LIVRANO_ATUALIZA_COPIAS=1 writes it again).
 const QString kCopia = QStringLiteral(LIVRANO_DADOS_TESTE "/notafiscal_0226.txt");
 
-QStringList comCodigo(const QStringList &linhas, const QString &codigo)
-{
-    QStringList r;
-    for (const QString &l : linhas)
-        if (l.startsWith(u'|' + codigo + u'|'))
-            r << l;
-    return r;
-}
-
-Amount valor(const QString &campo)
-{
-    return Amount::parse(campo).value_or(Amount::invalido());
-}
-
-class NotaFiscalTest : public ::testing::TestWithParam<QString>
+class NotaFiscalTest : public BaseDemoMotorTest
 {
 protected:
     void SetUp() override
     {
-        if (GetParam() == u"PG" && qEnvironmentVariable("LIVRANO_PG_HOST").isEmpty())
-            GTEST_SKIP() << "no PostgreSQL server: run the tests through scripts/test.sh";
-        garanteAplicacaoNucleo();
-        QString erro;
-        ASSERT_TRUE(ConectaBanco(db, &erro, demoteste::copiaModelo(demoteste::kModeloMotor, GetParam(), dir.path(), &base)))
-            << erro.toStdString();
-        local.CarregaArqLocal(db);
-        local.setEmpresa(QStringLiteral("0001 - DEMO"));
-        QDir(dir.path()).mkpath(QStringLiteral("SPED"));
-        cfg = ConfiguracaoGeracao::padrao(QDate(2026, 3, 18));
-        cfg.CbEmpresa = QStringLiteral("0001 - DEMO");
-        cfg.EdtArq = cfg.nomeArquivoPadrao();
-        cfg.EdtLocal = dir.filePath(QStringLiteral("SPED"));
+        BaseDemoMotorTest::SetUp();
         // Every child of the invoices: payment titles of every model, complementary texts with a process,
         // referenced documents and tax payments.
         cfg.CbDup = true;
@@ -67,18 +40,6 @@ protected:
         cfg.CbE500 = true;
         cfg.EdtProcesso = QStringLiteral("0012345-67.2026.4.03.6100");
     }
-
-    void TearDown() override
-    {
-        db.SetConnected(false);
-        demoteste::apagaCopia(GetParam(), base);
-    }
-
-    QTemporaryDir dir;
-    TTIDatabase db;
-    QString base;
-    ArqLocal local;
-    ConfiguracaoGeracao cfg;
 };
 
 // Runs `sql` on the copy and commits it.
