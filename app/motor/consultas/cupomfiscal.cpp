@@ -152,6 +152,16 @@ QStringList sqlItensCupom(const ArqLocal &local, bool perfilB)
     return sql;
 }
 
+QStringList sqlProdutoEcf(const ArqLocal &local)
+{
+    return {
+        QStringLiteral("SELECT PRO.DESCRICAO, PRO.CODSPED, PRO.ICMS, TBF.DESCRICAO AS NCM FROM ") +
+            local.DBLocalECF(QStringLiteral("PRODUTO")) + QStringLiteral(" PRO"),
+        QStringLiteral("LEFT JOIN ") + local.DBLocalECF(QStringLiteral("TABFIS")) + QStringLiteral(" TBF ON (TBF.CODIGO = PRO.CODFIS)"),
+        QStringLiteral("WHERE PRO.CODIGO = :CODIGO"),
+    };
+}
+
 QStringList sqlNaturezaPisCofins(const ArqLocal &local)
 {
     return {

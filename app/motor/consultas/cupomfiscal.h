@@ -30,6 +30,8 @@ QStringList sqlCupons(const ArqLocal &local);
 // goods value); profile B also groups by partial-total indicator and ICMS operation. Binds :EMPCODIGO,
 // :CUPCODIGO.
 QStringList sqlItensCupom(const ArqLocal &local, bool perfilB);
+// A coupon item's product with its NCM description. Binds :CODIGO.
+QStringList sqlProdutoEcf(const ArqLocal &local);
 // The first PIS/COFINS nature whose code without dots starts with a CFOP. Binds :CFOP (the CFOP + "%").
 QStringList sqlNaturezaPisCofins(const ArqLocal &local);
 // A station's valid items of a day summed per tax situation, CFOP and rate, less their share of the

@@ -115,55 +115,46 @@ QStringList sqlMensagemItens(const ArqLocal &local)
     };
 }
 
-void abreDuplicatas(TTIQuery &q, const ArqLocal &local, bool proprio, const QString &nota, const QString &credor,
-                    const QString &serie)
+namespace {
+
+// `sql` set on `q` with `valores` bound, and opened.
+void abreCom(TTIQuery &q, const QStringList &sql, std::initializer_list<std::pair<const char *, QString>> valores)
 {
     q.Close();
     q.clearParams();
-    q.SQL = proprio ? sqlDuplicataReceber(local) : sqlDuplicataPagar(local);
-    q.ParamByName(QStringLiteral("NOTA")) = nota;
-    if (!proprio) {
-        q.ParamByName(QStringLiteral("CREDOR")) = credor;
-        q.ParamByName(QStringLiteral("SERIE")) = serie;
-    }
+    q.SQL = sql;
+    for (const auto &[nome, valor] : valores)
+        q.ParamByName(QString::fromLatin1(nome)) = valor;
     q.Open();
+}
+
+} // namespace
+
+void abreDuplicatas(TTIQuery &q, const ArqLocal &local, bool proprio, const QString &nota, const QString &credor,
+                    const QString &serie)
+{
+    if (proprio)
+        abreCom(q, sqlDuplicataReceber(local), {{"NOTA", nota}});
+    else
+        abreCom(q, sqlDuplicataPagar(local), {{"NOTA", nota}, {"CREDOR", credor}, {"SERIE", serie}});
 }
 
 void abrePagamentoImposto(TTIQuery &q, const ArqLocal &local, const QString &nota, const QString &serie)
 {
-    q.Close();
-    q.clearParams();
-    q.SQL = sqlPagamentoImposto(local);
-    q.ParamByName(QStringLiteral("NOTA")) = nota;
-    q.ParamByName(QStringLiteral("SERIE")) = serie;
-    q.Open();
+    abreCom(q, sqlPagamentoImposto(local), {{"NOTA", nota}, {"SERIE", serie}});
 }
 
 void abreFreteReferenciado(TTIQuery &q, const ArqLocal &local, const QString &nota, const QString &credor)
 {
-    q.Close();
-    q.clearParams();
-    q.SQL = sqlFreteReferenciado(local);
-    q.ParamByName(QStringLiteral("NOTA6")) = nota.left(6);
-    q.ParamByName(QStringLiteral("CREDOR")) = credor;
-    q.Open();
+    abreCom(q, sqlFreteReferenciado(local), {{"NOTA6", nota.left(6)}, {"CREDOR", credor}});
 }
 
 void abreNotaReferenciada(TTIQuery &q, const ArqLocal &local, const QString &nota)
 {
-    q.Close();
-    q.clearParams();
-    q.SQL = sqlNotaReferenciada(local);
-    q.ParamByName(QStringLiteral("NOTA")) = nota;
-    q.Open();
+    abreCom(q, sqlNotaReferenciada(local), {{"NOTA", nota}});
 }
 
 void abreMensagemItens(TTIQuery &q, const ArqLocal &local, const QString &nota, const QString &credor)
 {
-    q.Close();
-    q.clearParams();
-    q.SQL = sqlMensagemItens(local);
-    q.ParamByName(QStringLiteral("NOTA")) = nota;
-    q.ParamByName(QStringLiteral("CREDOR")) = credor;
-    q.Open();
+    abreCom(q, sqlMensagemItens(local), {{"NOTA", nota}, {"CREDOR", credor}});
 }

@@ -277,16 +277,12 @@ void ExtracaoCupomFiscal::itens(TTIQuery &cupom)
     // What the truncated shares leave of the coupon's surcharge less discount goes to its last item.
     const Amount resto = (acres + desc).isZero() ? Amount() : acres - desc - somaAcresDesc;
 
-    TTIQuery nat(&m_ctx.db);
     for (std::size_t k = 0; k < linhas.size(); ++k) {
         const Item &i = linhas[k];
         const bool ultimo = k + 1 == linhas.size();
         if (TRegistro0200 *p = m_ctx.cadastros.Registra0200(i.produto)) {
-            const QString produto = m_ctx.local.DBLocalECF(QStringLiteral("PRODUTO"));
             TTIQuery pq(&m_ctx.db);
-            pq.SQL = QStringList{QStringLiteral("SELECT PRO.DESCRICAO, PRO.CODSPED, PRO.ICMS, TBF.DESCRICAO AS NCM FROM ") + produto +
-                                 QStringLiteral(" PRO LEFT JOIN ") + m_ctx.local.DBLocalECF(QStringLiteral("TABFIS")) +
-                                 QStringLiteral(" TBF ON (TBF.CODIGO = PRO.CODFIS) WHERE PRO.CODIGO = :CODIGO")};
+            pq.SQL = sqlProdutoEcf(m_ctx.local);
             pq.ParamByName(QStringLiteral("CODIGO")) = i.produto;
             pq.Open();
             p->DESCR_ITEM = texto(pq, "DESCRICAO").trimmed();
@@ -298,23 +294,11 @@ void ExtracaoCupomFiscal::itens(TTIQuery &cupom)
             pq.Close();
             m_ctx.cadastros.Grava0190(i.unidade, i.descUnidade);
         }
-        // The item's PIS and COFINS rates from the first nature of its CFOP.
-        Amount aliqPis, aliqCofins, exclusao;
-        nat.Close();
-        nat.SQL = sqlNaturezaPisCofins(m_ctx.local);
-        nat.ParamByName(QStringLiteral("CFOP")) = i.cfop + u'%';
-        nat.Open();
+        // The item's PIS and COFINS rates from the first nature of its CFOP, read once per CFOP.
+        const NaturezaEcf &n = natureza(i.cfop);
         const Amount b = i.venda + i.acresDesc;
-        if (!nat.eof()) {
-            aliqPis = valor(nat, "ALIQ_PIS");
-            if (aliqPis.isZero())
-                aliqPis = Amount::fromRaw(16500);
-            aliqCofins = valor(nat, "ALIQ_COFINS");
-            if (aliqCofins.isZero())
-                aliqCofins = Amount::fromRaw(76000);
-            if (texto(nat, "COMP_BASE_PICO").mid(2, 1) == u"S")
-                exclusao = b * i.taxa / Amount(100);
-        }
+        const Amount aliqPis = n.aliqPis, aliqCofins = n.aliqCofins;
+        const Amount exclusao = n.excluiIcms ? b * i.taxa / Amount(100) : Amount();
         const Amount base = b - exclusao;
         const Amount pis = aliqPis > Amount() ? base * aliqPis / Amount(100) : Amount();
         const Amount cofins = aliqCofins > Amount() ? base * aliqCofins / Amount(100) : Amount();
@@ -362,6 +346,29 @@ void ExtracaoCupomFiscal::itens(TTIQuery &cupom)
             g->VL_BC += valorItem;
         }
     }
+}
+
+const ExtracaoCupomFiscal::NaturezaEcf &ExtracaoCupomFiscal::natureza(const QString &cfop)
+{
+    auto it = m_naturezas.constFind(cfop);
+    if (it != m_naturezas.cend())
+        return *it;
+    NaturezaEcf n;
+    TTIQuery q(&m_ctx.db);
+    q.SQL = sqlNaturezaPisCofins(m_ctx.local);
+    q.ParamByName(QStringLiteral("CFOP")) = cfop + u'%';
+    q.Open();
+    if (!q.eof()) {
+        // A rate of 0 in the nature means the usual rates.
+        n.aliqPis = valor(q, "ALIQ_PIS");
+        if (n.aliqPis.isZero())
+            n.aliqPis = Amount::fromRaw(16500);
+        n.aliqCofins = valor(q, "ALIQ_COFINS");
+        if (n.aliqCofins.isZero())
+            n.aliqCofins = Amount::fromRaw(76000);
+        n.excluiIcms = texto(q, "COMP_BASE_PICO").mid(2, 1) == u"S";
+    }
+    return *m_naturezas.insert(cfop, n);
 }
 
 void ExtracaoCupomFiscal::totaisParciais(TTIQuery &red, const QString &estacao, QDate dia, bool comC425)

@@ -10,6 +10,7 @@
 #include "efd/base/quantidade.h"
 
 #include <QDate>
+#include <QHash>
 #include <QString>
 #include <vector>
 
@@ -43,6 +44,14 @@ private:
         Amount ICMS, VL_BC;
     };
 
+    // The PIS/COFINS rates of a CFOP's nature (none: no rates) and whether ICMS leaves their base.
+    struct NaturezaEcf
+    {
+        Amount aliqPis, aliqCofins;
+        bool excluiIcms = false;
+    };
+    const NaturezaEcf &natureza(const QString &cfop);
+
     void cartoes();
     void estacao(const QString &codigo);
     void reducao(TTIQuery &red, const QString &estacao);
@@ -58,4 +67,5 @@ private:
     Amount m_pisDia, m_cofinsDia;
     std::vector<LinhaC425> TbC425;
     std::vector<LinhaC490> TbC490;
+    QHash<QString, NaturezaEcf> m_naturezas;
 };

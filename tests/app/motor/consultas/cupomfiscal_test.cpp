@@ -88,6 +88,7 @@ TEST_P(CupomFiscalConsultas, EveryStatementRunsAndGivesTheColumnsRead)
           u"CPVLRACRESDESC"_s}},
         {"itens B", sqlItensCupom(local, true), {{u"EMPCODIGO"_s, 1}, {u"CUPCODIGO"_s, 1}},
          {u"PROCODIGO"_s, u"CPRVLRVENDA"_s, u"CPVLRACRESDESC"_s, u"CPRINDTOTAL"_s, u"OPERACAO"_s}},
+        {"produto", sqlProdutoEcf(local), {{u"CODIGO"_s, u"X"_s}}, {u"DESCRICAO"_s, u"CODSPED"_s, u"ICMS"_s, u"NCM"_s}},
         {"natureza", sqlNaturezaPisCofins(local), {{u"CFOP"_s, u"5102%"_s}}, {u"ALIQ_COFINS"_s, u"ALIQ_PIS"_s, u"COMP_BASE_PICO"_s}},
         {"resumo do dia", sqlResumoDiaEcf(local), {{u"ECFCODIGO"_s, estacao}, {u"DATA"_s, ini}},
          {u"CODTRIB"_s, u"CFOCODIGO"_s, u"CPRTXICMS"_s, u"CUPVLRBASEICMS"_s, u"CUPVLRICMS"_s, u"CPRVLRVENDA"_s}},
