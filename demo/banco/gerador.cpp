@@ -58,6 +58,7 @@ void GeradorDemo::geraDados(Carga &carga)
     geraNotasEntrada(carga);
     geraNotasEspeciais(carga);
     geraBeneficiosFiscais(carga);
+    geraEcf(carga);
 }
 
 void GeradorDemo::geraEmpresa(Carga &carga)

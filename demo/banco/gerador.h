@@ -121,6 +121,9 @@ private:
     void geraNotasEspeciais(Carga &carga);
     // The ICMS situations' tax benefits (TRIBCST).
     void geraBeneficiosFiscais(Carga &carga);
+    // Coupon printers: reductions Z of both stations every day, their coupons and items, the payment
+    // means and the store's own buyer; the large scale multiplies the big month's coupons.
+    void geraEcf(Carga &carga);
 
     // Shared helpers.
     QByteArray registraCep(Carga &carga, Aleatorio &rnd, int prefixoMinimo, int prefixoMaximo, int codMun,
