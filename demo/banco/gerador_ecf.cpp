@@ -105,28 +105,25 @@ void GeradorDemo::geraEcf(Carga &carga)
     {
         struct Entidade { const char *codigo; const char *nome; const char *tipo; const char *logradouro; const char *numero; };
         const Entidade entidades[] = {
-            {kClienteLoja, "Consumidor Final", "1", "", ""},
+            {kClienteLoja, "Consumidor Final", "1", Empresa::logradouro, Empresa::numero},
             {kOperadora1, "Rede Exemplo de Cartões S.A.", "2", "Avenida das Nações Unidas", "12901"},
             {kOperadora2, "Adquirente Modelo de Pagamentos Ltda", "2", "Rua Funchal", "418"},
         };
         for (const Entidade &e : entidades) {
             const bool juridica = QByteArray(e.tipo) == "2";
-            QByteArray cep;
-            if (juridica)
-                cep = registraCep(carga, rnd, 4000, 5999, Empresa::municipio, e.logradouro);
+            const QByteArray cep = registraCep(carga, rnd, 4000, 5999, Empresa::municipio, e.logradouro);
             namespace E = col::ENTIDADE;
             Linha &l = carga.linha(tab::ENTIDADE);
             l[E::CODCLI] = e.codigo;
             l[E::NOME] = e.nome;
             l[E::TIPO] = e.tipo;
-            l[E::CNPJ] = juridica ? formataCnpj(geraCnpj(rnd)) : QByteArray();
+            l[E::CNPJ] = juridica ? formataCnpj(geraCnpj(rnd)) : formataCpf(geraCpf(rnd));
             l[E::INSCRICAO] = juridica ? formataIe(geraIe(rnd, "SP"), "SP") : QByteArray("ISENTO");
             l[E::COD_PAIS] = "1058";
             l[E::ENDERECO] = e.logradouro;
             l[E::NUM_END] = e.numero;
-            l[E::BAIRRO] = juridica ? "Brooklin" : "";
-            if (juridica)
-                l[E::CEP] = cep;
+            l[E::BAIRRO] = juridica ? "Brooklin" : Empresa::bairro;
+            l[E::CEP] = cep;
             carga.grava(l);
         }
     }
