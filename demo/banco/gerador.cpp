@@ -59,6 +59,7 @@ void GeradorDemo::geraDados(Carga &carga)
     geraNotasEspeciais(carga);
     geraBeneficiosFiscais(carga);
     geraEcf(carga);
+    geraPagamentosEletronicos(carga);
 }
 
 void GeradorDemo::geraEmpresa(Carga &carga)

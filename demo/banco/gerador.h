@@ -124,6 +124,8 @@ private:
     // Coupon printers: reductions Z of both stations every day, their coupons and items, the payment
     // means and the store's own buyer; the large scale multiplies the big month's coupons.
     void geraEcf(Carga &carga);
+    // Card receivables, the payment institution, accounts, representatives and current-account entries.
+    void geraPagamentosEletronicos(Carga &carga);
 
     // Shared helpers.
     QByteArray registraCep(Carga &carga, Aleatorio &rnd, int prefixoMinimo, int prefixoMaximo, int codMun,

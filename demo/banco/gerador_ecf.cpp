@@ -504,4 +504,143 @@ void GeradorDemo::geraEcf(Carga &carga)
     }
 }
 
+// Card and electronic payments: receivables paid by card (and by other means), the payment
+// institution with its history codes, bank accounts under the company's tax number and another one,
+// representatives that are intermediaries and one that is not, and each month's current-account entries
+// of every history type, with the interest of the receivables they settle.
+void GeradorDemo::geraPagamentosEletronicos(Carga &carga)
+{
+    Aleatorio rnd(m_opcoes.semente, u"pagamentos eletronicos");
+    constexpr const char *instituicao = "90013";
+    {
+        const QByteArray cep = registraCep(carga, rnd, 4000, 5999, Empresa::municipio, "Avenida Brigadeiro Faria Lima");
+        namespace E = col::ENTIDADE;
+        Linha &l = carga.linha(tab::ENTIDADE);
+        l[E::CODCLI] = instituicao;
+        l[E::NOME] = "Instituição de Pagamento Exemplo S.A.";
+        l[E::TIPO] = "2";
+        l[E::CNPJ] = formataCnpj(geraCnpj(rnd));
+        l[E::INSCRICAO] = "ISENTO";
+        l[E::COD_PAIS] = "1058";
+        l[E::ENDERECO] = "Avenida Brigadeiro Faria Lima";
+        l[E::NUM_END] = "3477";
+        l[E::BAIRRO] = "Itaim Bibi";
+        l[E::CEP] = cep;
+        carga.grava(l);
+    }
+    {
+        // Intermediaries (type 1): a company and a person; type 2 is a sales representative only.
+        struct Rep { const char *codigo; const char *nome; const char *tipo; const char *tipoRep; };
+        const Rep reps[] = {
+            {"R001", "Marketplace Exemplo Comércio Digital Ltda", "2", "1"},
+            {"R002", "Carlos Eduardo Pereira", "1", "1"},
+            {"R003", "Representações Modelo Ltda", "2", "2"},
+        };
+        for (const Rep &r : reps) {
+            const bool juridica = QByteArray(r.tipo) == "2";
+            namespace R = col::REPRESEN;
+            Linha &l = carga.linha(tab::REPRESEN);
+            l[R::CODREP] = r.codigo;
+            l[R::NOME] = r.nome;
+            l[R::CNPJ] = juridica ? formataCnpj(geraCnpj(rnd)) : formataCpf(geraCpf(rnd));
+            l[R::INSCRICAO] = juridica ? formataIe(geraIe(rnd, "SP"), "SP") : QByteArray();
+            l[R::ENDERECO] = "Rua Augusta";
+            l[R::BAIRRO] = "Consolação";
+            l[R::TIPO] = r.tipo;
+            l[R::TIPO_REP] = r.tipoRep;
+            l[R::CEP] = registraCep(carga, rnd, 1000, 1999, Empresa::municipio, "Rua Augusta");
+            carga.grava(l);
+        }
+    }
+    // History codes: the types read (01, 04, 08, 09), one that is not (02) and one without institution.
+    const char *const historicos[][3] = {
+        {"H01", "01", instituicao}, {"H04", "04", instituicao}, {"H08", "08", instituicao},
+        {"H09", "09", "90011"}, {"H02", "02", instituicao}, {"H99", "01", ""},
+    };
+    for (const auto &h : historicos) {
+        Linha &l = carga.linha(tab::HISTCP);
+        l[col::HISTCP::HISTORICO] = h[0];
+        l[col::HISTCP::TIPO] = h[1];
+        l[col::HISTCP::OPERADORA] = h[2];
+        carga.grava(l);
+    }
+    // Accounts: checking (0) and investment (1) under the company's tax number, a checking account under
+    // another one, and a cash account (2) that is left out.
+    const QByteArray outroCnpj = formataCnpj(geraCnpj(rnd));
+    const struct { const char *conta; const char *tipo; QByteArray cnpj; } contas[] = {
+        {"0001", "0", formataCnpj(cnpjEmpresa())}, {"0002", "1", formataCnpj(cnpjEmpresa())},
+        {"0003", "0", outroCnpj}, {"0004", "2", formataCnpj(cnpjEmpresa())},
+    };
+    for (const auto &c : contas) {
+        Linha &l = carga.linha(tab::CADCONTA);
+        l[col::CADCONTA::CONTA] = c.conta;
+        l[col::CADCONTA::TIPO] = c.tipo;
+        l[col::CADCONTA::CNPJ] = c.cnpj;
+        carga.grava(l);
+    }
+
+    qint64 lancamento = 1;
+    for (const Mes &mes : m_meses) {
+        const QByteArray prefixo = "CT" + mes.inicio.toString(u"yyyyMM").toLatin1() + '-';
+        int numero = 0;
+        const QDate dia5 = mes.inicio.addDays(std::min(4, int(mes.inicio.daysTo(mes.fim))));
+        const QDate dia10 = mes.inicio.addDays(std::min(9, int(mes.inicio.daysTo(mes.fim))));
+        // Receivables: by card (the four means) and by cheque, some through a representative.
+        const struct { const char *situacao; const char *rep; } recebiveis[] = {
+            {"CCR", "R001"}, {"CCR", ""}, {"CDB", "R002"}, {"CC2", "R003"}, {"CD2", ""}, {"CHQ", "R001"},
+        };
+        std::vector<QByteArray> numeros;
+        for (const auto &r : recebiveis) {
+            namespace R = col::RECEBER;
+            const QByteArray n = prefixo + QByteArray::number(++numero);
+            Linha &l = carga.linha(tab::RECEBER);
+            l[R::NUMERO] = n;
+            l[R::FATURA] = prefixo.left(8) + QByteArray::number(numero);
+            l[R::DT_EMISSAO] = dia5;
+            l[R::DT_VENCTO] = dia5.addDays(30);
+            l[R::VALOR2] = centavos(rnd.entre(5000, 90000));
+            l[R::STATUS] = "N";
+            l[R::SITUACAO] = r.situacao;
+            l[R::CODREP] = r.rep;
+            carga.grava(l);
+            numeros.push_back(n);
+        }
+        // Current-account entries: history, account, operation, posting and clearing dates, the
+        // receivable it settles (index, -1 none) and its interest.
+        const struct { const char *historico; const char *conta; const char *operacao; QDate lan; QDate cont; int recebivel; qint64 juros; } entradas[] = {
+            {"H08", "0001", "+", dia5, dia10, 0, 150},          // by posting date, intermediary R001
+            {"H01", "0001", "+", dia5, dia10, 2, 0},            // by clearing date, intermediary R002
+            {"H01", "0003", "+", dia5, dia10, 1, 0},            // another tax number's account
+            {"H04", "0002", "+", dia5, dia10, -1, 0},           // no receivable: no intermediary
+            {"H09", "0001", "+", dia5, dia10, 3, 90},           // representative of type 2 only
+            {"H02", "0001", "+", dia5, dia10, -1, 0},           // a type that is not read
+            {"H99", "0001", "+", dia5, dia10, -1, 0},           // no institution
+            {"H01", "0001", "-", dia5, dia10, -1, 0},           // a debit
+            {"H01", "0004", "+", dia5, dia10, -1, 0},           // a cash account
+            {"H01", "0001", "+", dia5, mes.fim.addDays(3), -1, 0}, // cleared after the month
+            {"H08", "0001", "+", mes.fim, mes.fim.addDays(2), 5, 0}, // posted on the last day
+        };
+        for (const auto &e : entradas) {
+            namespace C = col::CONTACOR;
+            Linha &l = carga.linha(tab::CONTACOR);
+            l[C::LANCAMENTO] = lancamento;
+            l[C::CONTA] = e.conta;
+            l[C::HISTORICO] = e.historico;
+            l[C::OPERACAO] = e.operacao;
+            l[C::DT_LAN] = e.lan;
+            l[C::DT_CONT] = e.cont;
+            l[C::VALOR] = centavos(rnd.entre(10000, 250000));
+            carga.grava(l);
+            if (e.recebivel >= 0) {
+                Linha &b = carga.linha(tab::RECEBERB);
+                b[col::RECEBERB::NUMERO] = numeros[std::size_t(e.recebivel)];
+                b[col::RECEBERB::LANCAMENTO] = lancamento;
+                b[col::RECEBERB::JUROS] = centavos(e.juros);
+                carga.grava(b);
+            }
+            ++lancamento;
+        }
+    }
+}
+
 } // namespace demo
