@@ -21,7 +21,8 @@ struct OpcoesGerador
 };
 
 // Named scales: "small" (the default, seconds to create) and "large" (over 1,000,000 exit invoice
-// item rows in the previous month).
+// item rows in the previous month, and about 730,000 coupon items: six coupons per station and day,
+// two more per scale step beyond the first).
 inline constexpr int kEscalaPequena = 1;
 inline constexpr int kEscalaGrande = 2600;
 
