@@ -86,6 +86,14 @@ void ContextoGeracao::falhaDeGravacao(const QString &mensagem)
         m_falhas << mensagem;
 }
 
+void ContextoGeracao::informaUmaVez(const QString &texto)
+{
+    if (informacoes.contains(texto))
+        return;
+    informacoes << texto;
+    LogSis(1, texto);
+}
+
 void ContextoGeracao::LogSis(int passo, const QString &texto)
 {
     switch (passo) {

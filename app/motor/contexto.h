@@ -117,6 +117,10 @@ public:
 
     // Messages for the user, shown with the run's summary.
     QStringList mensagens;
+    // Facts the user should know that leave nothing to fix (the summary shows them; the run stays clean).
+    QStringList informacoes;
+    // Says such a fact once, in the progress log and with the summary.
+    void informaUmaVez(const QString &texto);
 
 private:
     QList<LinhaE510> m_tbE510;

@@ -173,6 +173,7 @@ ResultadoGeracao MotorGeracao::Gera(const ConfiguracaoGeracao &cfg)
     res.arquivoLog = ctx.arquivoLog();
     res.linhasDocumentos = m_linhasDocumentos;
     res.mensagens = ctx.mensagens;
+    res.informacoes = ctx.informacoes;
     // A report that could not be written is said, not named as if it held something.
     res.falhasDeGravacao = ctx.falhasDeGravacao();
     res.errosPorLinha = m_errosPorLinha;

@@ -48,6 +48,7 @@ struct ResultadoGeracao
     int linhasArquivo = 0;
     qint64 ocorrenciasValidacao = 0; // findings of the check of the written file (in the error file)
     QStringList mensagens;           // messages for the user (shown by the window, printed by the CLI)
+    QStringList informacoes;         // facts shown with the summary that leave nothing to fix
     QStringList falhasDeGravacao;    // the error file or the progress log that could not be written, and why
 };
 

@@ -30,6 +30,8 @@ QString resumoGeracao(const ResultadoGeracao &r)
         linhas << QStringLiteral("Log do processamento: %1").arg(QDir::toNativeSeparators(r.arquivoLog));
     for (const QString &m : r.mensagens + r.falhasDeGravacao)
         linhas << QStringLiteral("Aviso: ") + m;
+    for (const QString &m : r.informacoes)
+        linhas << QStringLiteral("Observação: ") + m;
     linhas << (geracaoComPendencias(r) ? QStringLiteral("Resultado: arquivo gerado com pendências (veja acima).")
                                        : QStringLiteral("Resultado: arquivo gerado sem pendências."));
     return linhas.join(u'\n');

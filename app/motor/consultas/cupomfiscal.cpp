@@ -129,8 +129,9 @@ QStringList sqlItensCupom(const ArqLocal &local, bool perfilB)
         QStringLiteral("CF.CUPVLRPRODUTO, CF.CUPVLRACRES, CF.CUPVLRDESC,"),
         QStringLiteral("SUM(CP.CPRQTDE) AS CPRQTDE,"),
         QStringLiteral("SUM(%1) AS CPRVLRVENDA,").arg(kValorLinha),
-        QStringLiteral("Trunc(((CF.CUPVLRACRES-CF.CUPVLRDESC)* (%1)),2) AS CPVLRACRESDESC")
-            .arg(fracaoDoCupom(QStringLiteral("SUM(%1)").arg(kValorLinha))),
+        // Multiplied before it is divided, so that an exact share stays exact on every server.
+        QStringLiteral("Trunc((%1),2) AS CPVLRACRESDESC")
+            .arg(fracaoDoCupom(QStringLiteral("(CF.CUPVLRACRES-CF.CUPVLRDESC)*CAST(SUM(%1) AS NUMERIC(18,2))").arg(kValorLinha))),
     };
     if (perfilB)
         sql << QStringLiteral(", CP.CPRINDTOTAL, TRI.OPERACAO ");

@@ -1,6 +1,8 @@
 // Coupon printers.
 #include "cupomfiscal.h"
 
+#include "cartoes.h"
+
 #include "app/motor/consultas/cupomfiscal.h"
 #include "app/motor/contexto.h"
 #include "data/inifile.h"
@@ -10,6 +12,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <algorithm>
+#include <tuple>
 
 namespace {
 
@@ -97,9 +101,7 @@ void ExtracaoCupomFiscal::GeraCupomFiscal()
 
 void ExtracaoCupomFiscal::cartoes()
 {
-    // The layout has 1600 up to version 015: later periods get neither it nor its operators' 0150, and the
-    // run says so once when there were card totals to report.
-    const bool semRegistro = versaoLeiauteDoPeriodo(m_ctx.cfg.dtEntFim) > vlVersao114;
+    const bool noLeiaute = periodoTem1600(m_ctx);
     m_ctx.LogSis(1, QStringLiteral("Carregando os dados do Cartão (ECF)"));
     try {
         TTIQuery q(&m_ctx.db);
@@ -113,11 +115,8 @@ void ExtracaoCupomFiscal::cartoes()
             const Amount credito = valor(q, "VALOR_CREDITO"), debito = valor(q, "VALOR_DEBITO");
             if (credito <= Amount() && debito <= Amount())
                 continue;
-            if (semRegistro) {
-                const QString aviso = QStringLiteral("O registro 1600 não existe no leiaute do período: os totais de cartão das "
-                                                     "reduções Z não foram gerados.");
-                m_ctx.LogSis(1, aviso);
-                m_ctx.mensagens << aviso;
+            if (!noLeiaute) {
+                m_ctx.informaUmaVez(mensagemSem1600());
                 return;
             }
             const QString operadora = texto(q, "OPERADORA");
@@ -333,6 +332,9 @@ void ExtracaoCupomFiscal::itens(TTIQuery &cupom)
             l->VL_ITEM += valorItem;
             l->VL_PIS = (l->VL_PIS + (valorItem - exclusao) * aliqPis / Amount(100)).rounded(2);
             l->VL_COFINS = (l->VL_COFINS + (valorItem - exclusao) * aliqCofins / Amount(100)).rounded(2);
+        }
+        if (m_perfil != 2) {
+            // The day's summary sums the item values as written, so that it equals its coupons' items.
             LinhaC490 *g = nullptr;
             for (LinhaC490 &x : TbC490)
                 if (x.TRIB == i.codTrib && x.CFOP == i.cfop && x.ICMS == i.taxa) {
@@ -453,9 +455,14 @@ void ExtracaoCupomFiscal::resumoDia(const QString &estacao, QDate dia)
 {
     TBloco_C &C = m_ctx.SPED.Bloco_C;
     m_ctx.LogSis(1, QStringLiteral("Carregando Totais (ECF)"));
-    if (m_perfil == 1) {
+    if (m_perfil != 2) {
+        // Profile A: by tax situation, CFOP and rate, as the day's summary statement would give them.
+        if (m_perfil == 0)
+            std::sort(TbC490.begin(), TbC490.end(), [](const LinhaC490 &a, const LinhaC490 &b) {
+                return std::tie(a.TRIB, a.CFOP, a.ICMS) < std::tie(b.TRIB, b.CFOP, b.ICMS);
+            });
         for (const LinhaC490 &g : TbC490) {
-            if (g.ICMS > Amount() && (g.OPERACAO == u"F" || g.OPERACAO == u"I" || g.OPERACAO == u"N"))
+            if (m_perfil == 1 && g.ICMS > Amount() && (g.OPERACAO == u"F" || g.OPERACAO == u"I" || g.OPERACAO == u"N"))
                 continue;
             TRegistroC490 *r = C.RegistroC490New();
             r->CST_ICMS = g.TRIB;

@@ -1,5 +1,6 @@
 // The groups of a run, from the settings' check boxes.
 #include "apuracao.h"
+#include "cartoes.h"
 #include "cupomfiscal.h"
 #include "grupo.h"
 #include "notafiscal.h"
@@ -19,5 +20,8 @@ GruposExtracao gruposDasCaixas(ContextoGeracao &ctx)
     // Coupon printers report nothing to the assessments.
     if (ctx.cfg.CbC400)
         g.aposPercurso.push_back(std::make_unique<ExtracaoCupomFiscal>(ctx));
+    // Card and electronic payment operations, before Block 1's 1010 takes their flag.
+    if (ctx.cfg.Cb1600 || ctx.cfg.Cb1601)
+        g.aposPercurso.push_back(std::make_unique<ExtracaoOperacoesCartao>(ctx));
     return g;
 }
