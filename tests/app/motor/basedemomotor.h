@@ -8,10 +8,13 @@
 #include "data/conectabanco.h"
 #include "data/tidatabase.h"
 #include "efd/base/amount.h"
+#include "efd/base/cp1252.h"
+#include "tests/efd/efdtestutil.h"
 #include "tests/aplicacaonucleo.h"
 #include "tests/demo/banco/basemodelo.h"
 
 #include <QDir>
+#include <QFile>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -63,4 +66,23 @@ inline QStringList comCodigo(const QStringList &linhas, const QString &codigo)
 inline Amount valor(const QString &campo)
 {
     return Amount::parse(campo).value_or(Amount::invalido());
+}
+
+// The lines as the file carries them (Windows-1252, CRLF) against the kept copy `arquivo`, the lines that
+// differ shown readable; LIVRANO_ATUALIZA_COPIAS=1 writes the copy again.
+inline void comparaComCopia(const QStringList &linhas, const QString &arquivo)
+{
+    QByteArray bytes;
+    for (const QString &l : linhas)
+        bytes += efd::toCp1252(l) + "\r\n";
+    if (qEnvironmentVariableIntValue("LIVRANO_ATUALIZA_COPIAS") == 1) {
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    const QByteArray copia = efdtest::readBytes(arquivo);
+    if (bytes != copia) {
+        EXPECT_EQ(efdtest::linesOf(bytes), efdtest::linesOf(copia)) << "the kept copy is " << arquivo.toStdString();
+    }
+    EXPECT_EQ(bytes, copia);
 }

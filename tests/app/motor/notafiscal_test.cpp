@@ -31,6 +31,7 @@ protected:
     void SetUp() override
     {
         BaseDemoMotorTest::SetUp();
+        cfg.CbC400 = false;   // the coupon printers have their own test
         // Every child of the invoices: payment titles of every model, complementary texts with a process,
         // referenced documents and tax payments.
         cfg.CbDup = true;
@@ -159,20 +160,11 @@ TEST_P(NotaFiscalTest, TheFileAddsUpAsTheValidatorChecksIt)
     EXPECT_EQ(campo(13), campo(11) - campo(12));
 
     // Blocks C and E as kept: the same bytes on both servers.
-    QByteArray blocos;
+    QStringList blocos;
     for (const QString &l : linhas)
         if (l.startsWith(u"|C"_qs) || l.startsWith(u"|E"_qs))
-            blocos += efd::toCp1252(l) + "\r\n";
-    if (qEnvironmentVariableIntValue("LIVRANO_ATUALIZA_COPIAS") == 1) {
-        QFile f(kCopia);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(blocos);
-    }
-    const QByteArray copia = efdtest::readBytes(kCopia);
-    if (blocos != copia) {   // the lines that differ, readable
-        EXPECT_EQ(efdtest::linesOf(blocos), efdtest::linesOf(copia)) << "the kept copy is " << kCopia.toStdString();
-    }
-    EXPECT_EQ(blocos, copia);
+            blocos << l;
+    comparaComCopia(blocos, kCopia);
 }
 
 // One invoice asked for by number, with the items of own invoices: the exemption relief of 5,00 over three
