@@ -1,5 +1,7 @@
 // livrano-bench-geracao: a generation of the big month of the large demo database, on embedded Firebird
-// and on PostgreSQL, against the server's own bulk read of the rows of the invoice query's statement.
+// and on PostgreSQL, against the server's own bulk read of the rows of the invoice query's statement; with
+// --workload ecf, the coupon printers' generation against the bulk read of the month's coupon items
+// joined to their coupons.
 
 #include "app/motor/configuracaogeracao.h"
 #include "app/motor/consultas/consultanota.h"
@@ -28,6 +30,7 @@
 // memory figure is that step's own (wait4's ru_maxrss), connection and start included.
 //
 //   livrano-bench-geracao [--scale large|small|N] [--dir FOLDER] [--pg HOST:PORT] [--user U] [--reuse]
+//                         [--workload invoices|ecf]
 //
 // The demo database is created with a fixed reference day (2026-03-18), so the big month is February
 // 2026 whatever the day the benchmark runs. PostgreSQL: --pg, else LIVRANO_PG_HOST/LIVRANO_PG_PORT/
@@ -41,6 +44,9 @@ using bench::resultado;
 
 const QDate kReferencia(2026, 3, 18);
 const QString kEmpresa = QStringLiteral("0001 - DEMO");
+
+// The workload: the goods invoices with the assessments, or the coupon printers (profile A) alone.
+bool g_ecf = false;
 
 // Connects through the INI file and loads the demo company's table names.
 bool conecta(TTIDatabase &db, ArqLocal &local, const QString &ini)
@@ -61,12 +67,30 @@ ConfiguracaoGeracao configuracao(const QString &pasta)
     cfg.CbEmpresa = kEmpresa;
     cfg.EdtArq = cfg.nomeArquivoPadrao();
     cfg.EdtLocal = pasta;
-    // The goods invoices with the items of own invoices, and both assessments.
-    cfg.CbC100 = true;
-    cfg.cbC170ep = true;
-    cfg.CbE100 = true;
-    cfg.CbE500 = true;
+    // The goods invoices with the items of own invoices, and both assessments; or the coupon printers
+    // with every coupon and item (profile A) and nothing else.
+    cfg.CbC100 = !g_ecf;
+    cfg.cbC170ep = !g_ecf;
+    cfg.CbE100 = !g_ecf;
+    cfg.CbE500 = !g_ecf;
+    cfg.CbC400 = g_ecf;
+    cfg.Cb1600 = g_ecf;
+    cfg.rgPerfil = 0;
     return cfg;
+}
+
+// The rows the workload reads: the invoice query's statement, or the month's coupon items joined to their
+// coupons with every column of both tables. Binds :DT_INI, :DT_FIM.
+QStringList sqlCarga(const ArqLocal &local)
+{
+    if (!g_ecf)
+        return sqlNota(local, false, false);
+    return {
+        QStringLiteral("SELECT CP.*, CF.* FROM ") + local.DBLocalECF(QStringLiteral("CUPPRODUTO")) + QStringLiteral(" CP"),
+        QStringLiteral("INNER JOIN ") + local.DBLocalECF(QStringLiteral("CUPOMFISCAL")) +
+            QStringLiteral(" CF ON (CF.EMPCODIGO = CP.EMPCODIGO AND CF.CUPCODIGO = CP.CUPCODIGO)"),
+        QStringLiteral("WHERE CF.CUPDTEMIS >= :DT_INI AND CF.CUPDTEMIS <= :DT_FIM"),
+    };
 }
 
 // ---- Child steps ----
@@ -109,7 +133,7 @@ int faseLeNota(const QString &ini)
         return 1;
     const ConfiguracaoGeracao cfg = configuracao(QString());
     TTIQuery q(&db);
-    q.SQL = sqlNota(local, false, false);
+    q.SQL = sqlCarga(local);
     q.ParamByName(QStringLiteral("DT_INI")) = cfg.dtEntIni;
     q.ParamByName(QStringLiteral("DT_FIM")) = cfg.dtEntFim;
     q.Open();
@@ -142,7 +166,7 @@ int faseSql(const QString &ini, const QString &saida)
         return 1;
     const ConfiguracaoGeracao cfg = configuracao(QString());
     TradutorSQL tradutor;
-    QString sql = tradutor.traduz(sqlNota(local, false, false).join(QStringLiteral("\r\n")), db.DriverName());
+    QString sql = tradutor.traduz(sqlCarga(local).join(QStringLiteral("\r\n")), db.DriverName());
     const auto literal = [](const QDate &d) { return QStringLiteral("CAST('%1' AS DATE)").arg(d.toString(Qt::ISODate)); };
     sql.replace(QStringLiteral(":DT_INI"), literal(cfg.dtEntIni)).replace(QStringLiteral(":DT_FIM"), literal(cfg.dtEntFim));
     QFile f(saida);
@@ -169,7 +193,8 @@ void mede(const char *titulo, const QString &eu, const QString &ini, const QStri
           const std::function<Medida(const QString &sql)> &leituraEmMassa)
 {
     const QString arquivoSql = QDir(pasta).filePath(QStringLiteral("qrynota.sql"));
-    if (!executa(eu, {QStringLiteral("--fase"), QStringLiteral("sql"), QStringLiteral("--ini"), ini, QStringLiteral("--alvo"),
+    const QStringList carga{QStringLiteral("--workload"), g_ecf ? QStringLiteral("ecf") : QStringLiteral("invoices")};
+    if (!executa(eu, carga + QStringList{QStringLiteral("--fase"), QStringLiteral("sql"), QStringLiteral("--ini"), ini, QStringLiteral("--alvo"),
                       arquivoSql},
                  false)
              .ok) {
@@ -181,12 +206,13 @@ void mede(const char *titulo, const QString &eu, const QString &ini, const QStri
     const QString sql = QString::fromUtf8(f.readAll()).simplified();
 
     const Medida massa = leituraEmMassa(sql);
-    const Medida le = executa(eu, {QStringLiteral("--fase"), QStringLiteral("le-nota"), QStringLiteral("--ini"), ini}, true);
-    const Medida gera = executa(eu, {QStringLiteral("--fase"), QStringLiteral("gera"), QStringLiteral("--ini"), ini,
+    const Medida le = executa(eu, carga + QStringList{QStringLiteral("--fase"), QStringLiteral("le-nota"), QStringLiteral("--ini"), ini}, true);
+    const Medida gera = executa(eu, carga + QStringList{QStringLiteral("--fase"), QStringLiteral("gera"), QStringLiteral("--ini"), ini,
                                      QStringLiteral("--alvo"), pasta},
                                 true);
     const qint64 linhas = gera.ok ? gera.linhas : le.linhas;
-    std::printf(" %s (%lld rows of the invoice query, %s columns)\n", titulo, static_cast<long long>(linhas),
+    std::printf(" %s (%lld rows of the %s, %s columns)\n", titulo, static_cast<long long>(linhas),
+                g_ecf ? "month's coupon items" : "invoice query",
                 qPrintable(le.extra.value(0)));
     const double base = massa.ok ? massa.segundos : 0;
     linha("server's bulk read > /dev/null", massa, linhas, base);
@@ -211,7 +237,11 @@ int main(int argc, char *argv[])
     o.adiciona(p);
     const QCommandLineOption iniOpt(QStringLiteral("ini"), QStringLiteral("internal: INI file"), QStringLiteral("i"));
     p.addOption(iniOpt);
+    const QCommandLineOption cargaOpt(QStringLiteral("workload"), QStringLiteral("invoices (default) or ecf"), QStringLiteral("w"),
+                                      QStringLiteral("invoices"));
+    p.addOption(cargaOpt);
     p.process(app);
+    g_ecf = p.value(cargaOpt) == u"ecf";
 
     const int escala = bench::escala(p.value(o.escala));
     const demo::ConexaoPostgres pg = bench::conexaoPostgres(p.value(o.pg), p.value(o.user), QStringLiteral("livrano_bench_geracao"));
@@ -250,7 +280,8 @@ int main(int argc, char *argv[])
     for (const QString &d : {pastaFb, pastaPg})
         QDir().mkpath(QDir(d).filePath(QStringLiteral("Logs")));
 
-    std::printf("Generation of the big month (February 2026) of the demo database, scale %d (seed 1)%s\n", escala,
+    std::printf("Generation of the big month (February 2026) of the demo database, scale %d (seed 1), %s%s\n", escala,
+                g_ecf ? "coupon printers (profile A)" : "goods invoices and assessments",
                 comPg ? "" : "; PostgreSQL not configured: its half is skipped");
     const auto cria = [&](const char *nome, const QStringList &args) {
         const Medida m = executa(eu, comum + args, true);

@@ -117,10 +117,10 @@ QStringList sqlCupons(const ArqLocal &local)
     };
 }
 
-QStringList sqlItensCupom(const ArqLocal &local, bool perfilB)
+QStringList sqlItensDia(const ArqLocal &local, bool perfilB)
 {
     QStringList sql{
-        QStringLiteral("SELECT CP.PROCODIGO, "),
+        QStringLiteral("SELECT CF.CUPCODIGO, CF.EMPCODIGO, CP.PROCODIGO, "),
         QStringLiteral("CASE WHEN COALESCE(UN.ABREVIACAO,'') = '' THEN PRO.UNIDADE ELSE UN.ABREVIACAO END AS UNIDADE, "),
         QStringLiteral("UN.DESCRICAO AS DESC_UNIDADE,"),
         QStringLiteral("COALESCE(CP.CFOCODIGO, 5102) AS CFOCODIGO,"),
@@ -144,12 +144,14 @@ QStringList sqlItensCupom(const ArqLocal &local, bool perfilB)
         << QStringLiteral("LEFT JOIN ") + local.DBLocalECF(QStringLiteral("UNIDADE")) + QStringLiteral("  UN  ON (PRO.UNIDADE = UN.UNIDADE)")
         << QStringLiteral("INNER JOIN ") + local.DBLocalECF(QStringLiteral("CUPOMFISCAL")) +
                QStringLiteral(" CF ON (CF.EMPCODIGO = CP.EMPCODIGO AND CF.CUPCODIGO = CP.CUPCODIGO)")
-        << QStringLiteral("WHERE CP.EMPCODIGO = :EMPCODIGO")
-        << QStringLiteral("AND CP.CUPCODIGO = :CUPCODIGO")
+        // The coupons of the day's statement: those with an item at the station; all their items.
+        << QStringLiteral("WHERE CF.CUPDTEMIS = :DATA")
+        << QStringLiteral("AND EXISTS (SELECT 1 FROM ") + local.DBLocalECF(QStringLiteral("CUPPRODUTO")) +
+               QStringLiteral(" X WHERE X.EMPCODIGO = CF.EMPCODIGO AND X.CUPCODIGO = CF.CUPCODIGO AND X.ECFCODIGO = :ECFCODIGO)")
         // The valid items only, as the day's summary reads them, so that the summary equals its coupons.
         << QStringLiteral("AND CP.CPRSITUACAO = 1")
-        << QStringLiteral("GROUP BY 1,2,3,4,5,6,7,8,9 ") + (perfilB ? QStringLiteral(", CP.CPRINDTOTAL, TRI.OPERACAO ") : QString())
-        << QStringLiteral("ORDER BY 1,4,5,6");
+        << QStringLiteral("GROUP BY 1,2,3,4,5,6,7,8,9,10,11 ") + (perfilB ? QStringLiteral(", CP.CPRINDTOTAL, TRI.OPERACAO ") : QString())
+        << QStringLiteral("ORDER BY 1,2,3,6,7,8");
     return sql;
 }
 

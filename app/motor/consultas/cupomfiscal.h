@@ -25,11 +25,12 @@ QStringList sqlTotaisParciais(const ArqLocal &local);
 // A station's coupons of a day with their buyer's columns (empty when the buyer is not a participant),
 // by coupon. Binds :ECFCODIGO, :DATA.
 QStringList sqlCupons(const ArqLocal &local);
-// A coupon's valid items summed per product, CFOP (5102 when empty), rate and situation, with their value
-// truncated to cents and their share of the coupon's surcharge less discount (0 when the coupon has no
-// goods value); profile B also groups by partial-total indicator and ICMS operation. Binds :EMPCODIGO,
-// :CUPCODIGO.
-QStringList sqlItensCupom(const ArqLocal &local, bool perfilB);
+// The valid items of the day's coupons that have an item at a station, summed per coupon, product, CFOP
+// (5102 when empty), rate and situation, with their value truncated to cents and their share of the
+// coupon's surcharge less discount (0 when the coupon has no goods value); profile B also groups by
+// partial-total indicator and ICMS operation. By coupon (CUPCODIGO, EMPCODIGO, as the day's coupons), then
+// product. Binds :ECFCODIGO, :DATA.
+QStringList sqlItensDia(const ArqLocal &local, bool perfilB);
 // A coupon item's product with its NCM description. Binds :CODIGO.
 QStringList sqlProdutoEcf(const ArqLocal &local);
 // The first PIS/COFINS nature whose code without dots starts with a CFOP. Binds :CFOP (the CFOP + "%").

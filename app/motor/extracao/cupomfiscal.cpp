@@ -213,6 +213,15 @@ void ExtracaoCupomFiscal::cupons(const QString &estacao, QDate dia)
     cf.Open();
     cf.carregaRestante();
     m_ctx.LogSis(1, QStringLiteral("Carregou os Cupons fiscais (ECF) 1"));
+    // The day's items in one statement, in the coupons' order.
+    m_ctx.LogSis(1, QStringLiteral("Carregando os Cupons fiscais (ECF) 2"));
+    TTIQuery it(&m_ctx.db);
+    it.SQL = sqlItensDia(m_ctx.local, m_perfil == 1);
+    it.ParamByName(QStringLiteral("ECFCODIGO")) = estacao;
+    it.ParamByName(QStringLiteral("DATA")) = dia;
+    it.Open();
+    it.carregaRestante();
+    m_ctx.LogSis(1, QStringLiteral("Carregou os Cupons fiscais (ECF) 2"));
     for (; !cf.eof(); cf.next()) {
         const bool valido = cf.fieldByName(QStringLiteral("CUPSITUACAO")).asInteger() == 1;
         if (m_perfil == 0) {
@@ -231,19 +240,20 @@ void ExtracaoCupomFiscal::cupons(const QString &estacao, QDate dia)
                 c->COD_SIT = sdCancelado;
             }
         }
+        // The coupon's rows of the day's items; those of a cancelled coupon are passed over.
+        const auto chave = [](const TTIQuery &q) {
+            return std::pair{q.fieldByName(QStringLiteral("CUPCODIGO")).asLargeInt(), q.fieldByName(QStringLiteral("EMPCODIGO")).asLargeInt()};
+        };
+        const auto cupom = chave(cf);
+        while (!it.eof() && chave(it) < cupom)
+            it.next();
         if (valido)
-            itens(cf);
+            itens(it, [&] { return !it.eof() && chave(it) == cupom; });
     }
 }
 
-void ExtracaoCupomFiscal::itens(TTIQuery &cupom)
+void ExtracaoCupomFiscal::itens(TTIQuery &it, const std::function<bool()> &doCupom)
 {
-    TTIQuery it(&m_ctx.db);
-    it.SQL = sqlItensCupom(m_ctx.local, m_perfil == 1);
-    it.ParamByName(QStringLiteral("EMPCODIGO")) = cupom.fieldByName(QStringLiteral("EMPCODIGO")).asInteger();
-    it.ParamByName(QStringLiteral("CUPCODIGO")) = cupom.fieldByName(QStringLiteral("CUPCODIGO")).asInteger();
-    it.Open();
-    it.carregaRestante();
     struct Item
     {
         QString produto, unidade, descUnidade, cfop, codTrib, indTotal, operacao;
@@ -252,7 +262,7 @@ void ExtracaoCupomFiscal::itens(TTIQuery &cupom)
     };
     std::vector<Item> linhas;
     Amount acres, desc, somaAcresDesc;
-    for (; !it.eof(); it.next()) {
+    for (; doCupom(); it.next()) {
         Item i;
         i.produto = texto(it, "PROCODIGO");
         i.unidade = texto(it, "UNIDADE");
@@ -272,7 +282,6 @@ void ExtracaoCupomFiscal::itens(TTIQuery &cupom)
         somaAcresDesc += i.acresDesc;
         linhas.push_back(i);
     }
-    it.Close();
     // What the truncated shares leave of the coupon's surcharge less discount goes to its last item.
     const Amount resto = (acres + desc).isZero() ? Amount() : acres - desc - somaAcresDesc;
 

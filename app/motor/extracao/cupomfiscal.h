@@ -12,6 +12,7 @@
 #include <QDate>
 #include <QHash>
 #include <QString>
+#include <functional>
 #include <vector>
 
 class TTIQuery;
@@ -56,7 +57,8 @@ private:
     void estacao(const QString &codigo);
     void reducao(TTIQuery &red, const QString &estacao);
     void cupons(const QString &estacao, QDate dia);
-    void itens(TTIQuery &cupom);
+    // The coupon's item rows: `it` stands on the first, `doCupom` says whether it still does.
+    void itens(TTIQuery &it, const std::function<bool()> &doCupom);
     void totaisParciais(TTIQuery &red, const QString &estacao, QDate dia, bool comC425);
     void resumoDia(const QString &estacao, QDate dia);
     void c425(const std::vector<const LinhaC425 *> &linhas);
