@@ -132,5 +132,7 @@ int cliDemoDb(const QStringList &args)
     dadosIni.versao = servidor->versao();
     demo::gravaIniBanco(arquivoIni, dadosIni);
     std::printf("Arquivo INI: %s\n", qPrintable(QDir::toNativeSeparators(arquivoIni)));
+    // The stations' printer files go where the program reads them: next to the INI file.
+    demo::gravaIniEstacoes(QFileInfo(arquivoIni).absolutePath());
     return 0;
 }

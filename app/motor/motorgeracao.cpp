@@ -14,6 +14,7 @@
 #include "data/tidatabase.h"
 #include "data/untfuncao.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -99,6 +100,7 @@ ResultadoGeracao MotorGeracao::Gera(const ConfiguracaoGeracao &cfg)
     if (!m_dbPercurso)
         m_dbPercurso = m_db.clone();
     m_ctx = std::make_unique<ContextoGeracao>(cfg, m_db, *m_dbPercurso, m_local, SPED, m_pastaLogs, onProgresso, m_cancelado);
+    m_ctx->pastaEstacoes = pastaEstacoes.isEmpty() ? QCoreApplication::applicationDirPath() : pastaEstacoes;
     ContextoGeracao &ctx = *m_ctx;
 
     ctx.LogSis(0);

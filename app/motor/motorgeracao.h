@@ -67,6 +67,8 @@ public:
     // The extraction groups of a run, built from the settings' check boxes (another list can be handed
     // in, as a test hands the walk a group of its own).
     std::function<GruposExtracao(ContextoGeracao &)> fabricaGrupos = gruposDasCaixas;
+    // The folder of the coupon-printer stations' files ("ECF_" + station + ".ini"); empty: the program's.
+    QString pastaEstacoes;
 
     // One generation (the "&Gerar" button). Raises EEntradaInvalida before anything is done for a bad
     // name or folder; database and writing errors propagate, as EGeracaoCancelada does after cancela()

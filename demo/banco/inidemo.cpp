@@ -2,6 +2,7 @@
 // no escape sequences; a value with surrounding blanks or quotes goes between double quotes.
 #include "inidemo.h"
 
+#include <QDir>
 #include <QSaveFile>
 #include <stdexcept>
 
@@ -17,6 +18,13 @@ QByteArray valorIni(const QString &valor)
     return aspas ? '"' + valor.toUtf8() + '"' : valor.toUtf8();
 }
 
+void grava(const QString &arquivo, const QByteArray &texto)
+{
+    QSaveFile f(arquivo);
+    if (!f.open(QIODevice::WriteOnly) || f.write(texto) != texto.size() || !f.commit())
+        throw std::runtime_error(QStringLiteral("Não foi possível gravar %1.").arg(arquivo).toStdString());
+}
+
 } // namespace
 
 void gravaIniBanco(const QString &arquivo, const IniBanco &ini)
@@ -29,9 +37,22 @@ void gravaIniBanco(const QString &arquivo, const IniBanco &ini)
     texto += "usuario=" + valorIni(ini.usuario) + '\n';
     if (!ini.senha.isEmpty())
         texto += "senha=" + valorIni(ini.senha) + '\n';
-    QSaveFile f(arquivo);
-    if (!f.open(QIODevice::WriteOnly) || f.write(texto) != texto.size() || !f.commit())
-        throw std::runtime_error(QStringLiteral("Não foi possível gravar %1.").arg(arquivo).toStdString());
+    grava(arquivo, texto);
+}
+
+void gravaIniEstacoes(const QString &pasta)
+{
+    // The printers of the demo stations: model and the printer's user number.
+    const struct { const char *estacao, *modelo, *usuario; } estacoes[] = {
+        {"001", "IF TERMICA 4000 FI", "1"},
+        {"002", "IF TERMICA 2100 FI", "2"},
+    };
+    for (const auto &e : estacoes) {
+        const QByteArray estacao(e.estacao);
+        grava(QDir(pasta).filePath(QStringLiteral("ECF_%1.ini").arg(QLatin1StringView(estacao))),
+              '[' + estacao + "]\nECFMODELO=" + valorIni(QString::fromLatin1(e.modelo)) + "\nECFNUMEROUSUARIO="
+                  + valorIni(QString::fromLatin1(e.usuario)) + '\n');
+    }
 }
 
 } // namespace demo

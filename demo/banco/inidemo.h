@@ -19,4 +19,8 @@ struct IniBanco
 // Writes the file (replacing it); raises std::runtime_error when it cannot be written.
 void gravaIniBanco(const QString &arquivo, const IniBanco &ini);
 
+// Writes the demo stations' printer files into `pasta` ("ECF_" + station + ".ini", section the station,
+// keys "ECFMODELO" and "ECFNUMEROUSUARIO"), replacing them; raises std::runtime_error on failure.
+void gravaIniEstacoes(const QString &pasta);
+
 } // namespace demo

@@ -66,8 +66,6 @@ void ExtracaoCupomFiscal::GeraCupomFiscal()
 {
     const ConfiguracaoGeracao &cfg = m_ctx.cfg;
     m_perfil = cfg.rgPerfil;
-    if (pastaConfiguracao.isEmpty())
-        pastaConfiguracao = QCoreApplication::applicationDirPath();
     m_ctx.LogSis(1, QStringLiteral("Carregando os registros Bloco do C400 e filhos"));
     if (!cfg.Cb1600)
         cartoes();
@@ -148,7 +146,7 @@ void ExtracaoCupomFiscal::estacao(const QString &codigo)
     for (; !imp.eof(); imp.next())
         series << texto(imp, "REDNUMSERIE");
     imp.Close();
-    const SecaoIni ini_ = SecaoIni::ler(QDir(pastaConfiguracao).filePath(QStringLiteral("ECF_") + codigo + QStringLiteral(".ini")), codigo);
+    const SecaoIni ini_ = SecaoIni::ler(QDir(m_ctx.pastaEstacoes).filePath(QStringLiteral("ECF_") + codigo + QStringLiteral(".ini")), codigo);
     int feitas = 0;
     for (const QString &serie : series) {
         TRegistroC400 *c400 = m_ctx.SPED.Bloco_C.RegistroC400New();

@@ -29,8 +29,6 @@ public:
     void executa() override { GeraCupomFiscal(); }
     void GeraCupomFiscal();
 
-    // The folder of the stations' configuration files (the executable's, unless a test sets another).
-    QString pastaConfiguracao;
 
 private:
     struct LinhaC425

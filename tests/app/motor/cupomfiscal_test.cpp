@@ -10,6 +10,7 @@
 #include "data/tidatabase.h"
 #include "data/tiquery.h"
 #include "data/titransaction.h"
+#include "demo/banco/inidemo.h"
 #include "tests/app/motor/basedemomotor.h"
 #include "tests/efd/efdtestutil.h"
 
@@ -39,6 +40,7 @@ protected:
         cfg.CbC100 = false;
         cfg.CbC400 = true;
         cfg.Cb1600 = true;
+        demo::gravaIniEstacoes(dir.path());
     }
 
     QString primeiro(const QString &sql)
@@ -99,6 +101,7 @@ protected:
         ValidadorSped validador;
         MotorGeracao motor(db, local, dir.filePath(QStringLiteral("Logs")));
         motor.validador = &validador;
+        motor.pastaEstacoes = dir.path();
         const ResultadoGeracao res = motor.Gera(cfg);
         const QStringList erros = efdtest::linesOf(efdtest::readBytes(res.arquivoErros));
         if (!semConferencia) {
