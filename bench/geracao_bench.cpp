@@ -73,6 +73,9 @@ ConfiguracaoGeracao configuracao(const QString &pasta)
     cfg.cbC170ep = !g_ecf;
     cfg.CbE100 = !g_ecf;
     cfg.CbE500 = !g_ecf;
+    cfg.CbC500 = !g_ecf;
+    cfg.CbD100 = !g_ecf;
+    cfg.CbD500 = !g_ecf;
     cfg.CbC400 = g_ecf;
     cfg.Cb1600 = g_ecf;
     cfg.rgPerfil = 0;

@@ -138,7 +138,7 @@ ResultadoGeracao MotorGeracao::Gera(const ConfiguracaoGeracao &cfg)
         ctx.LogSis(2, QStringLiteral("Carregou os registros do Bloco 0000"));
 
         // The document groups follow the walk of the period's documents.
-        if (cfg.CbC100 || cfg.CbC500 || cfg.CbD100 || cfg.CbD500) {
+        if (comPercurso(cfg)) {
             ctx.LogSis(1, QStringLiteral("Carregando os registros dos Blocos C,D e filhos"));
             percorreDocumentos(grupos);
             ctx.LogSis(2, QStringLiteral("Carregou os registros dos Blocos C,D e filhos"));
@@ -209,6 +209,11 @@ void MotorGeracao::abreEmpresaDaExecucao()
         throw EEntradaInvalida(QStringLiteral("Empresa \"%1\" não encontrada.").arg(ctx.GetEmpPat()), QStringLiteral("CbEmpresa"));
 }
 
+bool MotorGeracao::comPercurso(const ConfiguracaoGeracao &cfg)
+{
+    return cfg.CbC100 || cfg.CbC500 || cfg.CbD100 || cfg.CbD500;
+}
+
 void MotorGeracao::MontaSQL()
 {
     ContextoGeracao &ctx = *m_ctx;
@@ -218,7 +223,10 @@ void MotorGeracao::MontaSQL()
     abreUltEntrada(ctx.QryUlt_Entrada, ctx.local, ctx.cfg.dtEntFim);
     ctx.QryUlt_Entrada.carregaRestante();
 
-    abreNota(ctx.QryNota, ctx.local, com30 == u"S", ctx.cfg.dtEntIni, ctx.cfg.dtEntFim, ctx.cfg.EdtNota);
+    // The documents' statement runs only when a group walks it: a run of the coupon printers or the
+    // inventory alone does not wait for the period's invoices.
+    if (comPercurso(ctx.cfg))
+        abreNota(ctx.QryNota, ctx.local, com30 == u"S", ctx.cfg.dtEntIni, ctx.cfg.dtEntFim, ctx.cfg.EdtNota);
     ctx.LogSis(1, QStringLiteral("Finalizado busca de informações do banco de dados"));
 }
 

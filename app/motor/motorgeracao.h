@@ -86,6 +86,8 @@ private:
     void abreContas();
     void preencheBloco0();
     void preencheContador(TRegistro0100 &r);
+    // Whether the run walks the period's documents (a group of the walk is checked).
+    static bool comPercurso(const ConfiguracaoGeracao &cfg);
     void percorreDocumentos(GruposExtracao &grupos);
     void preencheBloco1();
     void gravaArquivo(ResultadoGeracao &res);
