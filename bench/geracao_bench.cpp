@@ -213,7 +213,8 @@ void mede(const char *titulo, const QString &eu, const QString &ini, const QStri
     const Medida gera = executa(eu, carga + QStringList{QStringLiteral("--fase"), QStringLiteral("gera"), QStringLiteral("--ini"), ini,
                                      QStringLiteral("--alvo"), pasta},
                                 true);
-    const qint64 linhas = gera.ok ? gera.linhas : le.linhas;
+    // The rows read: the walk's, or for the coupon printers the month's coupon items.
+    const qint64 linhas = gera.ok && !g_ecf ? gera.linhas : le.linhas;
     std::printf(" %s (%lld rows of the %s, %s columns)\n", titulo, static_cast<long long>(linhas),
                 g_ecf ? "month's coupon items" : "invoice query",
                 qPrintable(le.extra.value(0)));

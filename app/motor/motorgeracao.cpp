@@ -12,6 +12,7 @@
 #include "app/conferencia/validadorsped.h"
 #include "data/dberro.h"
 #include "data/tidatabase.h"
+#include "data/titransaction.h"
 #include "data/untfuncao.h"
 
 #include <QCoreApplication>
@@ -105,6 +106,29 @@ ResultadoGeracao MotorGeracao::Gera(const ConfiguracaoGeracao &cfg)
 
     ctx.LogSis(0);
     validaEntrada(cfg);
+
+    // The run's statements read in one transaction: one view of the period, and no transaction of their
+    // own per statement (on Firebird with forced writes, two synchronous page writes each). Nothing is
+    // written to the database, so it ends with a rollback.
+    struct TransacaoDeLeitura
+    {
+        TTIDatabase &db;
+        bool propria = !db.transaction().Active();
+        explicit TransacaoDeLeitura(TTIDatabase &d) : db(d)
+        {
+            if (propria)
+                db.transaction().StartTransaction();
+        }
+        ~TransacaoDeLeitura()
+        {
+            if (!propria)
+                return;
+            try {
+                db.transaction().Rollback();
+            } catch (const EDatabaseError &) {
+            }
+        }
+    } leitura(m_db);
 
     ResultadoGeracao res;
     res.arquivoErros = ctx.arquivoErros();

@@ -135,15 +135,17 @@ QStringList sqlItensDia(const ArqLocal &local, bool perfilB)
     };
     if (perfilB)
         sql << QStringLiteral(", CP.CPRINDTOTAL, TRI.OPERACAO ");
+    // The inner joins before the outer ones: a server that keeps the written order of joins after an outer
+    // join then reaches the items through the day's coupons instead of reading every item.
     sql << QStringLiteral("FROM ") + local.DBLocalECF(QStringLiteral("CUPPRODUTO")) + QStringLiteral(" CP")
+        << QStringLiteral("INNER JOIN ") + local.DBLocalECF(QStringLiteral("CUPOMFISCAL")) +
+               QStringLiteral(" CF ON (CF.EMPCODIGO = CP.EMPCODIGO AND CF.CUPCODIGO = CP.CUPCODIGO)")
         << QStringLiteral("INNER JOIN ") + local.DBLocalECF(QStringLiteral("PRODUTO")) + QStringLiteral(" PRO ON (PRO.CODIGO = CP.PROCODIGO)");
     if (perfilB)
         sql << QStringLiteral("LEFT JOIN ") + local.DBLocalECF(QStringLiteral("TABTRI")) +
                    QStringLiteral(" TRI ON (PRO.CODTRIB = TRI.CODIGO and TRI.TIPO = 'IC')");
     sql << QStringLiteral("LEFT JOIN ") + local.DBLocalECF(QStringLiteral("TABFIS")) + QStringLiteral("   TBF ON (TBF.CODIGO = PRO.CODFIS)")
         << QStringLiteral("LEFT JOIN ") + local.DBLocalECF(QStringLiteral("UNIDADE")) + QStringLiteral("  UN  ON (PRO.UNIDADE = UN.UNIDADE)")
-        << QStringLiteral("INNER JOIN ") + local.DBLocalECF(QStringLiteral("CUPOMFISCAL")) +
-               QStringLiteral(" CF ON (CF.EMPCODIGO = CP.EMPCODIGO AND CF.CUPCODIGO = CP.CUPCODIGO)")
         // The coupons of the day's statement: those with an item at the station; all their items.
         << QStringLiteral("WHERE CF.CUPDTEMIS = :DATA")
         << QStringLiteral("AND EXISTS (SELECT 1 FROM ") + local.DBLocalECF(QStringLiteral("CUPPRODUTO")) +
