@@ -100,19 +100,19 @@ QStringList sqlTotaisParciais(const ArqLocal &local)
 QStringList sqlCupons(const ArqLocal &local)
 {
     return {
-        QStringLiteral("SELECT DISTINCT CF.EMPCODIGO, CF.CUPCODIGO, CF.CUPCUPCOD,"),
+        QStringLiteral("SELECT CF.EMPCODIGO, CF.CUPCODIGO, CF.CUPCUPCOD,"),
         QStringLiteral("CF.CUPSITUACAO, CF.CUPDTEMIS, CF.CUPVLRTOTAL, CF.PESCODIGO,"),
         QStringLiteral("EN.CNPJ, EN.NOME, EN.Cod_Pais, EN.Tipo as Tipo_Cli,"),
         QStringLiteral("EN.Inscricao, EN.Suframa, EN.Endereco, EN.Num_End,"),
         QStringLiteral("EN.Complemento, EN.Bairro, CEP.COD_CID"),
-        QStringLiteral("FROM ") + local.DBLocalECF(QStringLiteral("CUPPRODUTO")) + QStringLiteral(" CP"),
-        QStringLiteral("INNER JOIN ") + local.DBLocalECF(QStringLiteral("CUPOMFISCAL")) +
-            QStringLiteral(" CF ON (CF.EMPCODIGO = CP.EMPCODIGO AND CF.CUPCODIGO = CP.CUPCODIGO)"),
+        QStringLiteral("FROM ") + local.DBLocalECF(QStringLiteral("CUPOMFISCAL")) + QStringLiteral(" CF"),
         // A buyer missing from the participants leaves the coupon without buyer data, not out of the file.
         QStringLiteral("LEFT JOIN ") + local.DBLocalECF(QStringLiteral("ENTIDADE")) + QStringLiteral("   EN ON (EN.CODCLI = CF.PESCODIGO)"),
         QStringLiteral("LEFT JOIN ") + local.DBLocalECF(QStringLiteral("CADCEP")) + QStringLiteral(" CEP ON (EN.CEP = CEP.CEP)"),
-        QStringLiteral("WHERE CP.ECFCODIGO = :ECFCODIGO"),
-        QStringLiteral("AND   CF.CUPDTEMIS = :DATA"),
+        // The coupons with an item at the station: each once, without sorting every item row.
+        QStringLiteral("WHERE CF.CUPDTEMIS = :DATA"),
+        QStringLiteral("AND EXISTS (SELECT 1 FROM ") + local.DBLocalECF(QStringLiteral("CUPPRODUTO")) +
+            QStringLiteral(" CP WHERE CP.EMPCODIGO = CF.EMPCODIGO AND CP.CUPCODIGO = CF.CUPCODIGO AND CP.ECFCODIGO = :ECFCODIGO)"),
         QStringLiteral("ORDER BY CF.CUPCODIGO, CF.EMPCODIGO"),
     };
 }
@@ -127,6 +127,8 @@ QStringList sqlItensDia(const ArqLocal &local, bool perfilB)
         QStringLiteral("CP.CPRTXICMS,"),
         QStringLiteral(" PRO.CODTRIB,"),
         QStringLiteral("CF.CUPVLRPRODUTO, CF.CUPVLRACRES, CF.CUPVLRDESC,"),
+        // The product's registration columns, read with its items rather than once per product.
+        QStringLiteral("PRO.DESCRICAO, PRO.CODSPED, PRO.ICMS, TBF.DESCRICAO AS NCM,"),
         QStringLiteral("SUM(CP.CPRQTDE) AS CPRQTDE,"),
         QStringLiteral("SUM(%1) AS CPRVLRVENDA,").arg(kValorLinha),
         // Multiplied before it is divided, so that an exact share stays exact on every server.
@@ -152,19 +154,9 @@ QStringList sqlItensDia(const ArqLocal &local, bool perfilB)
                QStringLiteral(" X WHERE X.EMPCODIGO = CF.EMPCODIGO AND X.CUPCODIGO = CF.CUPCODIGO AND X.ECFCODIGO = :ECFCODIGO)")
         // The valid items only, as the day's summary reads them, so that the summary equals its coupons.
         << QStringLiteral("AND CP.CPRSITUACAO = 1")
-        << QStringLiteral("GROUP BY 1,2,3,4,5,6,7,8,9,10,11 ") + (perfilB ? QStringLiteral(", CP.CPRINDTOTAL, TRI.OPERACAO ") : QString())
+        << QStringLiteral("GROUP BY 1,2,3,4,5,6,7,8,9,10,11,12,13,14,15 ") + (perfilB ? QStringLiteral(", CP.CPRINDTOTAL, TRI.OPERACAO ") : QString())
         << QStringLiteral("ORDER BY 1,2,3,6,7,8");
     return sql;
-}
-
-QStringList sqlProdutoEcf(const ArqLocal &local)
-{
-    return {
-        QStringLiteral("SELECT PRO.DESCRICAO, PRO.CODSPED, PRO.ICMS, TBF.DESCRICAO AS NCM FROM ") +
-            local.DBLocalECF(QStringLiteral("PRODUTO")) + QStringLiteral(" PRO"),
-        QStringLiteral("LEFT JOIN ") + local.DBLocalECF(QStringLiteral("TABFIS")) + QStringLiteral(" TBF ON (TBF.CODIGO = PRO.CODFIS)"),
-        QStringLiteral("WHERE PRO.CODIGO = :CODIGO"),
-    };
 }
 
 QStringList sqlNaturezaPisCofins(const ArqLocal &local)

@@ -28,11 +28,10 @@ QStringList sqlCupons(const ArqLocal &local);
 // The valid items of the day's coupons that have an item at a station, summed per coupon, product, CFOP
 // (5102 when empty), rate and situation, with their value truncated to cents and their share of the
 // coupon's surcharge less discount (0 when the coupon has no goods value); profile B also groups by
-// partial-total indicator and ICMS operation. By coupon (CUPCODIGO, EMPCODIGO, as the day's coupons), then
+// partial-total indicator and ICMS operation; with the product's description, SPED type, ICMS rate and
+// NCM. By coupon (CUPCODIGO, EMPCODIGO, as the day's coupons), then
 // product. Binds :ECFCODIGO, :DATA.
 QStringList sqlItensDia(const ArqLocal &local, bool perfilB);
-// A coupon item's product with its NCM description. Binds :CODIGO.
-QStringList sqlProdutoEcf(const ArqLocal &local);
 // The first PIS/COFINS nature whose code without dots starts with a CFOP. Binds :CFOP (the CFOP + "%").
 QStringList sqlNaturezaPisCofins(const ArqLocal &local);
 // A station's valid items of a day summed per tax situation, CFOP and rate, less their share of the

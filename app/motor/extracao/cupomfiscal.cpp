@@ -27,11 +27,6 @@ Amount valor(const TTIQuery &q, const char *coluna)
     return q.fieldByName(QString::fromLatin1(coluna)).asCurrency();
 }
 
-Quantidade quantidade(const TTIQuery &q, const char *coluna)
-{
-    return Quantidade::parse(texto(q, coluna)).value_or(Quantidade());
-}
-
 // The participant register of a card operator or buyer read from `q`'s columns.
 void preenche0150(TRegistro0150 &r, const TTIQuery &q, const QString &codigo)
 {
@@ -252,9 +247,19 @@ void ExtracaoCupomFiscal::cupons(const QString &estacao, QDate dia)
 
 void ExtracaoCupomFiscal::itens(TTIQuery &it, const std::function<bool()> &doCupom)
 {
+    // The columns' positions, looked up once per statement.
+    if (m_colunas.statement != &it) {
+        const auto c = [&it](const char *nome) { return it.fieldIndex(QString::fromLatin1(nome)); };
+        m_colunas = {&it,          c("PROCODIGO"),  c("UNIDADE"),     c("DESC_UNIDADE"), c("CFOCODIGO"),
+                     c("CODTRIB"), c("CPRTXICMS"),  c("CPRVLRVENDA"), c("CPVLRACRESDESC"), c("CPRQTDE"),
+                     c("CUPVLRACRES"), c("CUPVLRDESC"), c("DESCRICAO"), c("CODSPED"),    c("ICMS"),
+                     c("NCM"),     m_perfil == 1 ? c("CPRINDTOTAL") : -1, m_perfil == 1 ? c("OPERACAO") : -1};
+    }
+    const Colunas &k = m_colunas;
+    const auto txt = [&it](int i) { return it.field(i).asString(); };
     struct Item
     {
-        QString produto, unidade, descUnidade, cfop, codTrib, indTotal, operacao;
+        QString produto, unidade, cfop, codTrib, indTotal, operacao;
         Amount taxa, venda, acresDesc;
         Quantidade qtd;
     };
@@ -262,44 +267,40 @@ void ExtracaoCupomFiscal::itens(TTIQuery &it, const std::function<bool()> &doCup
     Amount acres, desc, somaAcresDesc;
     for (; doCupom(); it.next()) {
         Item i;
-        i.produto = texto(it, "PROCODIGO");
-        i.unidade = texto(it, "UNIDADE");
-        i.descUnidade = texto(it, "DESC_UNIDADE");
-        i.cfop = texto(it, "CFOCODIGO");
-        i.codTrib = texto(it, "CODTRIB");
-        i.taxa = valor(it, "CPRTXICMS");
-        i.venda = valor(it, "CPRVLRVENDA");
-        i.acresDesc = valor(it, "CPVLRACRESDESC");
-        i.qtd = quantidade(it, "CPRQTDE");
+        i.produto = txt(k.produto);
+        i.unidade = txt(k.unidade);
+        i.cfop = txt(k.cfop);
+        i.codTrib = txt(k.codTrib);
+        i.taxa = it.field(k.taxa).asCurrency();
+        i.venda = it.field(k.venda).asCurrency();
+        i.acresDesc = it.field(k.acresDesc).asCurrency();
+        i.qtd = Quantidade::parse(txt(k.qtd)).value_or(Quantidade());
         if (m_perfil == 1) {
-            i.indTotal = texto(it, "CPRINDTOTAL");
-            i.operacao = texto(it, "OPERACAO");
+            i.indTotal = txt(k.indTotal);
+            i.operacao = txt(k.operacao);
         }
-        acres = valor(it, "CUPVLRACRES");
-        desc = valor(it, "CUPVLRDESC");
+        acres = it.field(k.acres).asCurrency();
+        desc = it.field(k.desc).asCurrency();
         somaAcresDesc += i.acresDesc;
-        linhas.push_back(i);
+        // The product's first item registers it, with its unit.
+        if (TRegistro0200 *p = m_ctx.cadastros.Registra0200(i.produto)) {
+            const QString ncm = txt(k.ncm);
+            p->DESCR_ITEM = txt(k.descricao).trimmed();
+            p->UNID_INV = i.unidade;
+            p->TIPO_ITEM = TipoItem(txt(k.codSped), QString());
+            p->COD_NCM = RemovePontuacao(ncm);
+            p->COD_GEN = ncm.left(2);
+            p->ALIQ_ICMS = QVariant::fromValue(Amount::parse(txt(k.icms)).value_or(Amount()));
+            m_ctx.cadastros.Grava0190(i.unidade, txt(k.descUnidade));
+        }
+        linhas.push_back(std::move(i));
     }
     // What the truncated shares leave of the coupon's surcharge less discount goes to its last item.
     const Amount resto = (acres + desc).isZero() ? Amount() : acres - desc - somaAcresDesc;
 
-    for (std::size_t k = 0; k < linhas.size(); ++k) {
-        const Item &i = linhas[k];
-        const bool ultimo = k + 1 == linhas.size();
-        if (TRegistro0200 *p = m_ctx.cadastros.Registra0200(i.produto)) {
-            TTIQuery pq(&m_ctx.db);
-            pq.SQL = sqlProdutoEcf(m_ctx.local);
-            pq.ParamByName(QStringLiteral("CODIGO")) = i.produto;
-            pq.Open();
-            p->DESCR_ITEM = texto(pq, "DESCRICAO").trimmed();
-            p->UNID_INV = i.unidade;
-            p->TIPO_ITEM = TipoItem(texto(pq, "CODSPED"), QString());
-            p->COD_NCM = RemovePontuacao(texto(pq, "NCM"));
-            p->COD_GEN = texto(pq, "NCM").left(2);
-            p->ALIQ_ICMS = QVariant::fromValue(Amount::parse(texto(pq, "ICMS")).value_or(Amount()));
-            pq.Close();
-            m_ctx.cadastros.Grava0190(i.unidade, i.descUnidade);
-        }
+    for (std::size_t j = 0; j < linhas.size(); ++j) {
+        const Item &i = linhas[j];
+        const bool ultimo = j + 1 == linhas.size();
         // The item's PIS and COFINS rates from the first nature of its CFOP, read once per CFOP.
         const NaturezaEcf &n = natureza(i.cfop);
         const Amount b = i.venda + i.acresDesc;

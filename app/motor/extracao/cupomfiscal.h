@@ -61,6 +61,14 @@ private:
     void resumoDia(const QString &estacao, QDate dia);
     void c425(const std::vector<const LinhaC425 *> &linhas);
 
+    // The positions of the day's items statement's columns.
+    struct Colunas
+    {
+        const TTIQuery *statement = nullptr;
+        int produto, unidade, descUnidade, cfop, codTrib, taxa, venda, acresDesc, qtd, acres, desc, descricao, codSped, icms,
+            ncm, indTotal, operacao;
+    };
+    Colunas m_colunas;
     int m_perfil = 0;   // 0 A, 1 B, 2 C
     QString m_lojaPropria;
     bool m_temC410 = false;
