@@ -36,7 +36,7 @@ QStringList sqlCartoesEcf(const ArqLocal &local)
            QStringList{
                QStringLiteral("MOEDA.OPERADORA, ENTIDADE.NOME, ENTIDADE.COD_PAIS, ENTIDADE.TIPO as Tipo_Cli, "),
                QStringLiteral("ENTIDADE.INSCRICAO, ENTIDADE.SUFRAMA, ENTIDADE.ENDERECO, ENTIDADE.NUM_END, "),
-               QStringLiteral("ENTIDADE.COMPLEMENTO, ENTIDADE.BAIRRO, ENTIDADE.CNPJ, CEP.COD_CID "),
+               QStringLiteral("ENTIDADE.COMPLEMENTO, ENTIDADE.BAIRRO, ENTIDADE.CNPJ, CEP.COD_CID AS CODMUN "),
                QStringLiteral("FROM ") + moeda + QStringLiteral(" MOEDA "),
                QStringLiteral("LEFT JOIN ") + local.DBLocalECF(QStringLiteral("ENTIDADE")) +
                    QStringLiteral(" ENTIDADE ON (MOEDA.OPERADORA = ENTIDADE.CODCLI) "),

@@ -11,7 +11,7 @@ class ArqLocal;
 class TTIQuery;
 
 // Credit (TIPO "3") and debit (TIPO "5") card totals of the period per card operator, with the operator's
-// participant columns. Binds :DT_INI, :DT_FIM (dates).
+// participant columns (CODMUN: its municipality code). Binds :DT_INI, :DT_FIM (dates).
 QStringList sqlCartoesEcf(const ArqLocal &local);
 // The stations; with `umaEstacao`, the one bound as :ESTCODIGO.
 QStringList sqlEstacoes(const ArqLocal &local, bool umaEstacao);

@@ -46,6 +46,35 @@ QString codigoParticipanteRepresentante(const QString &codrep)
     return QStringLiteral("REP-") + codrep.trimmed();
 }
 
+void gravaTotaisCartao(ContextoGeracao &ctx, TTIQuery &q)
+{
+    const bool noLeiaute = periodoTem1600(ctx);
+    for (; !q.eof(); q.next()) {
+        const Amount credito = valor(q, "VALOR_CREDITO"), debito = valor(q, "VALOR_DEBITO");
+        if (credito <= Amount() && debito <= Amount())
+            continue;
+        if (!noLeiaute) {
+            ctx.informaUmaVez(mensagemSem1600());
+            return;
+        }
+        const QString operadora = texto(q, "OPERADORA").trimmed();
+        if (operadora.isEmpty()) {
+            ctx.registraErros({QStringLiteral("Operações com cartão de meios de pagamento sem operadora (crédito %1, débito %2): "
+                                              "registro 1600 não gerado.")
+                                   .arg(credito.toString(), debito.toString())});
+            continue;
+        }
+        ctx.cadastros.Grava0150(operadora, texto(q, "NOME"), texto(q, "COD_PAIS"), texto(q, "CNPJ"), texto(q, "INSCRICAO"),
+                                texto(q, "SUFRAMA"), texto(q, "ENDERECO"), texto(q, "NUM_END"), texto(q, "COMPLEMENTO"),
+                                texto(q, "BAIRRO"), texto(q, "TIPO_CLI"), texto(q, "CODMUN"));
+        ctx.operacoesCartao = true;
+        TRegistro1600 *r = ctx.SPED.Bloco_1.Registro1600New();
+        r->COD_PART = operadora;
+        r->TOT_CREDITO = credito;
+        r->TOT_DEBITO = debito;
+    }
+}
+
 void ExtracaoOperacoesCartao::executa()
 {
     if (m_ctx.cfg.Cb1600)
@@ -68,31 +97,7 @@ void ExtracaoOperacoesCartao::Grava1600()
     TTIQuery q(&m_ctx.db);
     q.SQL = sqlCartoesReceber(m_ctx.local);
     abre(q);
-    const bool noLeiaute = periodoTem1600(m_ctx);
-    for (; !q.eof(); q.next()) {
-        const Amount credito = valor(q, "VALOR_CREDITO"), debito = valor(q, "VALOR_DEBITO");
-        if (credito <= Amount() && debito <= Amount())
-            continue;
-        if (!noLeiaute) {
-            m_ctx.informaUmaVez(mensagemSem1600());
-            break;
-        }
-        const QString operadora = texto(q, "OPERADORA").trimmed();
-        if (operadora.isEmpty()) {
-            m_ctx.registraErros({QStringLiteral("Operações com cartão de meios de pagamento sem operadora (crédito %1, débito %2): "
-                                                "registro 1600 não gerado.")
-                                     .arg(credito.toString(), debito.toString())});
-            continue;
-        }
-        m_ctx.cadastros.Grava0150(operadora, texto(q, "NOME"), texto(q, "COD_PAIS"), texto(q, "CNPJ"), texto(q, "INSCRICAO"),
-                                  texto(q, "SUFRAMA"), texto(q, "ENDERECO"), texto(q, "NUM_END"), texto(q, "COMPLEMENTO"),
-                                  texto(q, "BAIRRO"), texto(q, "TIPO_CLI"), texto(q, "CODMUN"));
-        m_ctx.operacoesCartao = true;
-        TRegistro1600 *r = m_ctx.SPED.Bloco_1.Registro1600New();
-        r->COD_PART = operadora;
-        r->TOT_CREDITO = credito;
-        r->TOT_DEBITO = debito;
-    }
+    gravaTotaisCartao(m_ctx, q);
     m_ctx.LogSis(2, QStringLiteral("Carregou as operações com cartão (1600)"));
 }
 

@@ -21,6 +21,11 @@ QString mensagemSem1601();
 // customer or supplier ("REP-" + CODREP).
 QString codigoParticipanteRepresentante(const QString &codrep);
 
+// The card totals of `q` (per operator OPERADORA: VALOR_CREDITO, VALOR_DEBITO and the participant's
+// columns, CODMUN its municipality): a 1600 and the operator's 0150 per operator with a total above 0;
+// none for a period without 1600 (said once); an operator without code is reported in the error file.
+void gravaTotaisCartao(ContextoGeracao &ctx, TTIQuery &q);
+
 class ExtracaoOperacoesCartao : public GrupoAposPercurso
 {
 public:

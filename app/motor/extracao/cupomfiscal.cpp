@@ -27,24 +27,6 @@ Amount valor(const TTIQuery &q, const char *coluna)
     return q.fieldByName(QString::fromLatin1(coluna)).asCurrency();
 }
 
-// The participant register of a card operator or buyer read from `q`'s columns.
-void preenche0150(TRegistro0150 &r, const TTIQuery &q, const QString &codigo)
-{
-    r.COD_PART = codigo;
-    r.NOME = texto(q, "NOME");
-    r.COD_PAIS = texto(q, "COD_PAIS");
-    (texto(q, "TIPO_CLI") == u"2" ? r.CNPJ : r.CPF) = RemovePontuacao(texto(q, "CNPJ"));
-    r.IE = inscricaoEstadual(texto(q, "INSCRICAO"));
-    bool numero = false;
-    const int mun = texto(q, "COD_CID").trimmed().toInt(&numero);
-    r.COD_MUN = numero ? mun : 0;
-    r.SUFRAMA = RemovePontuacao(texto(q, "SUFRAMA"));
-    r.ENDERECO = texto(q, "ENDERECO");
-    r.NUM = texto(q, "NUM_END");
-    r.COMPL = texto(q, "COMPLEMENTO");
-    r.BAIRRO = texto(q, "BAIRRO");
-}
-
 } // namespace
 
 bool codigoEstacaoSimples(const QString &codigo)
@@ -94,7 +76,6 @@ void ExtracaoCupomFiscal::GeraCupomFiscal()
 
 void ExtracaoCupomFiscal::cartoes()
 {
-    const bool noLeiaute = periodoTem1600(m_ctx);
     m_ctx.LogSis(1, QStringLiteral("Carregando os dados do Cartão (ECF)"));
     try {
         TTIQuery q(&m_ctx.db);
@@ -104,23 +85,7 @@ void ExtracaoCupomFiscal::cartoes()
         q.Open();
         q.carregaRestante();
         m_ctx.LogSis(1, QStringLiteral("Carregou os dados do Cartão (ECF)"));
-        for (; !q.eof(); q.next()) {
-            const Amount credito = valor(q, "VALOR_CREDITO"), debito = valor(q, "VALOR_DEBITO");
-            if (credito <= Amount() && debito <= Amount())
-                continue;
-            if (!noLeiaute) {
-                m_ctx.informaUmaVez(mensagemSem1600());
-                return;
-            }
-            const QString operadora = texto(q, "OPERADORA");
-            TRegistro1600 *r = m_ctx.SPED.Bloco_1.Registro1600New();
-            r->COD_PART = operadora;
-            r->TOT_CREDITO = credito;
-            r->TOT_DEBITO = debito;
-            m_ctx.operacoesCartao = true;
-            if (!m_ctx.cadastros.Locate2(QStringLiteral("0150"), operadora))
-                preenche0150(*m_ctx.SPED.Bloco_0.Registro0150New(), q, operadora);
-        }
+        gravaTotaisCartao(m_ctx, q);
     } catch (const std::exception &e) {
         // The card totals that could not be read are said, not swallowed; the coupons go on.
         m_ctx.registraErros({QStringLiteral("Totais de cartão das reduções Z (ECF) não gerados:"), QString::fromUtf8(e.what())});

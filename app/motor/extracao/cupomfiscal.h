@@ -16,7 +16,6 @@
 #include <vector>
 
 class TTIQuery;
-class TRegistro0150;
 
 // A station code that may name its configuration file ("ECF_" + code + ".ini"): letters, digits, "-", "_".
 bool codigoEstacaoSimples(const QString &codigo);

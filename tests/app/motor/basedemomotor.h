@@ -39,6 +39,14 @@ protected:
         cfg.EdtLocal = dir.filePath(QStringLiteral("SPED"));
     }
 
+    // The settings' period: the month `mes` of `ano`, with its default file name.
+    void periodo(int ano, int mes)
+    {
+        cfg.dtEntIni = QDate(ano, mes, 1);
+        cfg.dtEntFim = cfg.dtEntIni.addMonths(1).addDays(-1);
+        cfg.EdtArq = cfg.nomeArquivoPadrao();
+    }
+
     void TearDown() override
     {
         db.SetConnected(false);

@@ -29,13 +29,6 @@ protected:
         cfg.CbE500 = false;
     }
 
-    void periodo(int ano, int mes)
-    {
-        cfg.dtEntIni = QDate(ano, mes, 1);
-        cfg.dtEntFim = cfg.dtEntIni.addMonths(1).addDays(-1);
-        cfg.EdtArq = cfg.nomeArquivoPadrao();
-    }
-
     void executa(const QString &sql, const QVariantMap &valores)
     {
         db.transaction().EmUmaTransacao([&] {

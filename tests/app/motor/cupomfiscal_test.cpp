@@ -113,13 +113,6 @@ protected:
         return efdtest::linesOf(efdtest::readBytes(res.arquivo));
     }
 
-    void periodo(int ano, int mes)
-    {
-        cfg.dtEntIni = QDate(ano, mes, 1);
-        cfg.dtEntFim = cfg.dtEntIni.addMonths(1).addDays(-1);
-        cfg.EdtArq = cfg.nomeArquivoPadrao();
-    }
-
     QString produto;
 };
 

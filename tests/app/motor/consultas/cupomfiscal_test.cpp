@@ -1,5 +1,6 @@
-// The statements of the coupon-printer extraction run on each server's demo database and give the columns
-// the extraction reads.
+// The statements of the coupon-printer extraction and of the card and electronic payment operations run on
+// each server's demo database and give the columns the extractions read.
+#include "app/motor/consultas/cartoes.h"
 #include "app/motor/consultas/cupomfiscal.h"
 
 #include "data/arqlocal.h"
@@ -71,7 +72,14 @@ TEST_P(CupomFiscalConsultas, EveryStatementRunsAndGivesTheColumnsRead)
     };
     const QList<Caso> casos = {
         {"cartões", sqlCartoesEcf(local), {{u"DT_INI"_s, ini}, {u"DT_FIM"_s, fim}},
-         {u"VALOR_CREDITO"_s, u"VALOR_DEBITO"_s, u"OPERADORA"_s, u"NOME"_s, u"TIPO_CLI"_s, u"CNPJ"_s, u"COD_CID"_s}},
+         {u"VALOR_CREDITO"_s, u"VALOR_DEBITO"_s, u"OPERADORA"_s, u"NOME"_s, u"TIPO_CLI"_s, u"CNPJ"_s, u"CODMUN"_s}},
+        {"cartões a receber", sqlCartoesReceber(local), {{u"DT_INI"_s, ini}, {u"DT_FIM"_s, fim}},
+         {u"VALOR_CREDITO"_s, u"VALOR_DEBITO"_s, u"OPERADORA"_s, u"NOME"_s, u"TIPO_CLI"_s, u"CNPJ"_s, u"CODMUN"_s}},
+        {"pagamentos eletrônicos", sqlPagamentosEletronicos(local, false), {{u"DT_INI"_s, ini}, {u"DT_FIM"_s, fim}},
+         {u"VALOR_PAGO"_s, u"CODCLI"_s, u"TIPO_CLI"_s, u"CODMUN"_s, u"CODREP"_s, u"REP_NOME"_s, u"REP_CNPJ"_s, u"REP_TIPO_CLI"_s,
+          u"REP_CODMUN"_s}},
+        {"pagamentos eletrônicos da empresa", sqlPagamentosEletronicos(local, true),
+         {{u"DT_INI"_s, ini}, {u"DT_FIM"_s, fim}, {u"CNPJ_EMP"_s, u"11.222.333/0001-81"_s}}, {u"VALOR_PAGO"_s, u"CODREP"_s}},
         {"estações", sqlEstacoes(local, false), {}, {u"ESTCODIGO"_s}},
         {"uma estação", sqlEstacoes(local, true), {{u"ESTCODIGO"_s, estacao}}, {u"ESTCODIGO"_s}},
         {"impressoras", sqlImpressoras(local), {{u"ECFCODIGO"_s, estacao}, {u"DATAI"_s, ini}, {u"DATAF"_s, fim}},
