@@ -726,7 +726,14 @@ struct ConferenciaCruzada::Estado
         doc.soma[3] += valor0("VL_BC_ICMS_ST");
         doc.soma[4] += valor0("VL_ICMS_ST");
         doc.soma[5] += valor0("VL_IPI");
+        // Against the items only where the items are required: never for the company's own NF-e and NFC-e
+        // (their C170 are admitted for some items only) nor for complementary documents and those of a
+        // special regime (COD_SIT 06, 07, 08).
         if (doc.nItens == 0)
+            return;
+        if (doc.tipo == DocC100
+            && ((doc.indEmit == "0" && (doc.codMod == "55" || doc.codMod == "65")) || doc.codSit == "06" || doc.codSit == "07"
+                || doc.codSit == "08"))
             return;
         auto it = std::find_if(doc.itens.begin(), doc.itens.end(), [&](const Combinacao &o) { return o.mesma(c); });
         if (it == doc.itens.end()) {

@@ -183,6 +183,7 @@ TEST_F(ValidaCruzadaTest, EachRuleGivesExactlyItsFinding)
          {QStringLiteral("21|C190|7|VL_ICMS|VL_ICMS informado (18,00) difere da soma dos registros C170 da combinação 000/1102/18,00 (17,00)|18,00")}},
         {"a summary line without items of its key", {{20, 11, QStringLiteral("1403")}},
          {QStringLiteral("21|C190|3|CFOP|Combinação CST_ICMS/CFOP/ALIQ_ICMS 000/1102/18,00 sem item C170 correspondente no documento|1102")}},
+        {"the items of an own NF-e are not required", {{23, 0, QString(c170Zero).replace(QStringLiteral("|1102|"), QStringLiteral("|5405|"))}}, {}},
         {"VL_MERC against the items of a third party's paper invoice", {{19, 5, QStringLiteral("01")}, {19, 16, QStringLiteral("90,00")}},
          {QStringLiteral("19|C100|16|VL_MERC|VL_MERC informado (90,00) difere da soma de VL_ITEM dos registros C170 do documento (100,00)|90,00")}},
         {"VL_MERC of an NF-e is not summed", {{19, 16, QStringLiteral("90,00")}}, {}},

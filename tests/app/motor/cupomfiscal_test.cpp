@@ -28,6 +28,7 @@ protected:
             return;
         cfg.CbC100 = false;
         cfg.Cb1600 = true;
+        cfg.CbE100 = true;   // the ICMS assessment that the validator requires of every file
         diaDeVenda();
     }
 
