@@ -240,8 +240,7 @@ struct ConferenciaCruzada::Estado
     QByteArrayView codigo;
     int indice = -1;
     int nivel = 0;
-    quint64 codigoAnterior = kCodigoLongo;
-    int indiceAnterior = -1;
+    std::array<std::pair<quint32, int>, 256> indicesPorCodigo{};   // layout index by code, a direct cache
 
     // ---- field positions by layout index, resolved for the file's version
     std::vector<std::vector<std::pair<const char *, int>>> cache;
@@ -402,6 +401,17 @@ struct ConferenciaCruzada::Estado
     bool bloco0Fechado = false;
 
     static QByteArray chave(Alvo a, QByteArrayView v) { return a == Unidade ? maiusculas(v) : v.toByteArray(); }
+    // The same key for a lookup: the value's own bytes when it needs no change (no copy is made).
+    static QByteArray chaveDeBusca(Alvo a, QByteArrayView v, QByteArray &copia)
+    {
+        if (a == Unidade)
+            for (const char ch : v)
+                if ((ch >= 'a' && ch <= 'z') || static_cast<unsigned char>(ch) >= 0x80) {
+                    copia = maiusculas(v);
+                    return copia;
+                }
+        return QByteArray::fromRawData(v.data(), v.size());
+    }
 
     void registraEntrada(Alvo a, const char *campoChave)
     {
@@ -440,7 +450,8 @@ struct ConferenciaCruzada::Estado
         if (a == CentroCusto)
             return chaves0600.contains(v.toByteArray());
         auto &t = tabelas[a];
-        auto it = t.find(chave(a, v));
+        QByteArray copia;
+        auto it = t.find(chaveDeBusca(a, v, copia));
         if (it == t.end())
             return false;
         if (usa)
@@ -637,7 +648,7 @@ struct ConferenciaCruzada::Estado
     // ---- documents and their summary groups
     struct Combinacao
     {
-        QByteArray cst, cfop;
+        quint64 cst = 0, cfop = 0;   // chaveDoCodigo() of the texts
         qint64 aliq = 0;
         std::array<qint64, 4> v{};   // VL_BC_ICMS, VL_ICMS, VL_BC_ICMS_ST (or _UF), VL_ICMS_ST (or _UF)
         qint64 numero = 0;
@@ -656,7 +667,7 @@ struct ConferenciaCruzada::Estado
         std::array<qint64, 6> soma{};      // of the summary registers: VL_OPR, VL_BC_ICMS, VL_ICMS, VL_BC_ICMS_ST, VL_ICMS_ST, VL_IPI
         qint64 somaVlItem = 0;
         int nItens = 0;
-        QSet<QByteArray> numItens;
+        QSet<quint64> numItens;
     } doc;
 
     static bool semFilhos(QByteArrayView sit) { return sit == "02" || sit == "03" || sit == "04" || sit == "05"; }
@@ -664,16 +675,27 @@ struct ConferenciaCruzada::Estado
     Combinacao combinacao(const char *cstNome)
     {
         Combinacao c;
-        c.cst = campo(cstNome).toByteArray();
-        c.cfop = campo("CFOP").toByteArray();
+        c.cst = chaveDoCodigo(campo(cstNome));
+        c.cfop = chaveDoCodigo(campo("CFOP"));
         c.aliq = valor0("ALIQ_ICMS");
         c.numero = numero;
         return c;
     }
 
+    // The text of a short code from its chaveDoCodigo().
+    static QString textoDaChave(quint64 k)
+    {
+        if (k == kCodigoLongo)
+            return QStringLiteral("…");
+        QByteArray b;
+        for (int i = 0; i < int(k >> 56); ++i)
+            b += char((k >> (8 * i)) & 0xFF);
+        return txt(b);
+    }
+
     static QString textoCombinacao(const Combinacao &c)
     {
-        return QStringLiteral("%1/%2/%3").arg(txt(c.cst), txt(c.cfop), TextoDoValor(c.aliq));
+        return QStringLiteral("%1/%2/%3").arg(textoDaChave(c.cst), textoDaChave(c.cfop), TextoDoValor(c.aliq));
     }
 
     void abreDocumento(TipoDoc t)
@@ -692,10 +714,11 @@ struct ConferenciaCruzada::Estado
     {
         const QByteArrayView num = campo("NUM_ITEM");
         if (doc.tipo == DocC100 && !num.isEmpty()) {
-            if (doc.numItens.contains(num.toByteArray()))
+            const quint64 k = chaveDoCodigo(num);
+            if (k != kCodigoLongo && doc.numItens.contains(k))
                 aqui("NUM_ITEM", QStringLiteral("Número de item repetido no documento"), num);
             else
-                doc.numItens.insert(num.toByteArray());
+                doc.numItens.insert(k);
         }
         ++doc.nItens;
         doc.somaVlItem += valor0("VL_ITEM");
@@ -743,11 +766,10 @@ struct ConferenciaCruzada::Estado
         }
         static const char *const kCampos[] = {"VL_BC_ICMS", "VL_ICMS", "VL_BC_ICMS_ST", "VL_ICMS_ST"};
         static const char *const kCamposUf[] = {"VL_BC_ICMS", "VL_ICMS", "VL_BC_ICMS_UF", "VL_ICMS_UF"};
-        const Guardada g = atual();
         for (int i = 0; i < comparados; ++i) {
-            const char *nome = codigo == "D590" ? kCamposUf[i] : kCampos[i];
-            if (const auto v = valor(nome))
-                confere(g, indice, nome, *v, it->v[std::size_t(i)],
+            const char *nome = codigo4(codigo) == cod("D590") ? kCamposUf[i] : kCampos[i];
+            if (const auto v = valor(nome); v && *v != it->v[std::size_t(i)])
+                confere(atual(), indice, nome, *v, it->v[std::size_t(i)],
                         QStringLiteral("da soma dos registros %1 da combinação %2").arg(QLatin1String(nomeItem), textoCombinacao(c)));
         }
     }
@@ -761,9 +783,10 @@ struct ConferenciaCruzada::Estado
         LinhaEfd cab;
         cab.define(d.cab.texto);
         auto v = [&](const char *nome) { return ValorDoCampo(campoDe(cab, d.indice, nome)); };
-        auto compara = [&](const char *nome, qint64 soma, const QString &deOnde, Ocorrencia::Gravidade g = Ocorrencia::Erro) {
-            if (const auto x = v(nome))
-                confere(d.cab, d.indice, nome, *x, soma, deOnde, g);
+        // The texts of the messages are made only for a finding.
+        auto compara = [&](const char *nome, qint64 soma, const auto &deOnde, Ocorrencia::Gravidade g = Ocorrencia::Erro) {
+            if (const auto x = v(nome); x && *x != soma)
+                confere(d.cab, d.indice, nome, *x, soma, QString(deOnde), g);
         };
         const bool vazio = semFilhos(d.codSit);
         const char *resumo = d.tipo == DocC100 ? "C190" : d.tipo == DocC500 ? "C590" : d.tipo == DocD100 ? "D190" : "D590";
@@ -776,7 +799,10 @@ struct ConferenciaCruzada::Estado
             achado(d.cab, d.indice, nullptr, QStringLiteral("Documento sem registro %1").arg(QLatin1String(resumo)), {});
             return;
         }
-        const QString doResumo = QStringLiteral("da soma dos registros %1 do documento").arg(QLatin1String(resumo));
+        const QLatin1String doResumo(d.tipo == DocC100   ? "da soma dos registros C190 do documento"
+                                     : d.tipo == DocC500 ? "da soma dos registros C590 do documento"
+                                     : d.tipo == DocD100 ? "da soma dos registros D190 do documento"
+                                                         : "da soma dos registros D590 do documento");
         switch (d.tipo) {
         case DocC100:
             compara("VL_DOC", d.soma[0], QStringLiteral("da soma de VL_OPR dos registros C190 do documento"), Ocorrencia::Aviso);
@@ -1004,7 +1030,7 @@ struct ConferenciaCruzada::Estado
 
     void linhaInventario()
     {
-        if (codigo == "H005") {
+        if (codigo4(codigo) == cod("H005")) {
             fechaInventario();
             inv.aberto = true;
             inv.cab = atual();
@@ -1013,7 +1039,7 @@ struct ConferenciaCruzada::Estado
             const qint64 d = dia(campo("DT_INV"));
             if (d && dtFin && d > dtFin)
                 aqui("DT_INV", QStringLiteral("Data do inventário posterior ao fim do período (%1)").arg(textoDia(dtFin)), campo("DT_INV"));
-        } else if (codigo == "H010") {
+        } else if (codigo4(codigo) == cod("H010")) {
             ++inv.itens;
             inv.soma += valor0("VL_ITEM");
             const QByteArrayView item = campo("COD_ITEM");
@@ -1043,7 +1069,7 @@ struct ConferenciaCruzada::Estado
     void dataDoDocumento()
     {
         for (const DataDoDocumento &d : kDatas)
-            if (codigo == d.registro) {
+            if (codigo4(codigo) == codigo4(QByteArrayView(d.registro, 4))) {
                 qint64 jd = dia(campo(d.campo1));
                 if (!jd && d.campo2)
                     jd = dia(campo(d.campo2));
@@ -1367,12 +1393,13 @@ struct ConferenciaCruzada::Estado
         codigo = linha.campo(1);
         if (codigo.size() != 4 || linha.texto().isEmpty() || linha.texto().front() != '|')
             return;
-        const quint64 k = chaveDoCodigo(codigo);
-        if (k != codigoAnterior) {
-            codigoAnterior = k;
-            indiceAnterior = leiaute.indice(codigo);
+        const quint32 k = codigo4(codigo);
+        auto &cacheDoCodigo = indicesPorCodigo[(k * 2654435761u) >> 24];
+        if (cacheDoCodigo.first != k || k == 0) {
+            cacheDoCodigo.first = k;
+            cacheDoCodigo.second = leiaute.indice(codigo);
         }
-        indice = indiceAnterior;
+        indice = cacheDoCodigo.second;
         if (indice < 0)
             return;
         const Leiaute::Registro &reg = leiaute.registro(indice);
@@ -1393,37 +1420,58 @@ struct ConferenciaCruzada::Estado
 
         referencias0();
 
+        const quint32 c4 = codigo4(codigo);
         switch (bloco) {
         case '0':
             linhaBloco0();
             break;
         case 'C':
-            if (codigo == "C100")
-                abreDocumento(DocC100);
-            else if (codigo == "C170")
-                itemDoDocumento(true);
-            else if (codigo == "C190" && doc.tipo == DocC100)
-                resumoDoDocumento("C170", 4);
-            else if (codigo == "C500")
-                abreDocumento(DocC500);
-            else if (codigo == "C510")
-                itemDoDocumento(true);
-            else if (codigo == "C590" && doc.tipo == DocC500)
-                resumoDoDocumento("C510", 4);
-            else if (codigo.startsWith("C4"))
-                linhaReducao();
-            break;
         case 'D':
-            if (codigo == "D100")
+            switch (c4) {
+            case cod("C100"):
+                abreDocumento(DocC100);
+                break;
+            case cod("C170"):
+                itemDoDocumento(true);
+                break;
+            case cod("C190"):
+                if (doc.tipo == DocC100)
+                    resumoDoDocumento("C170", 4);
+                break;
+            case cod("C500"):
+                abreDocumento(DocC500);
+                break;
+            case cod("C510"):
+                itemDoDocumento(true);
+                break;
+            case cod("C590"):
+                if (doc.tipo == DocC500)
+                    resumoDoDocumento("C510", 4);
+                break;
+            case cod("C405"): case cod("C410"): case cod("C420"): case cod("C425"): case cod("C460"): case cod("C470"):
+            case cod("C490"):
+                linhaReducao();
+                break;
+            case cod("D100"):
                 abreDocumento(DocD100);
-            else if (codigo == "D190" && doc.tipo == DocD100)
-                resumoDoDocumento("", 0);
-            else if (codigo == "D500")
+                break;
+            case cod("D190"):
+                if (doc.tipo == DocD100)
+                    resumoDoDocumento("", 0);
+                break;
+            case cod("D500"):
                 abreDocumento(DocD500);
-            else if (codigo == "D510")
+                break;
+            case cod("D510"):
                 itemDoDocumento(false);
-            else if (codigo == "D590" && doc.tipo == DocD500)
-                resumoDoDocumento("D510", 2);
+                break;
+            case cod("D590"):
+                if (doc.tipo == DocD500)
+                    resumoDoDocumento("D510", 2);
+                break;
+            default:
+                break;
+            }
             break;
         case 'E':
             linhaBlocoE();
