@@ -167,40 +167,35 @@ bool foraDoValorBruto(QByteArrayView t)
 
 std::optional<qint64> ValorDoCampo(QByteArrayView t)
 {
-    if (t.isEmpty())
+    const char *p = t.data();
+    const char *const e = p + t.size();
+    if (p == e)
         return std::nullopt;
-    qsizetype i = 0;
     bool menos = false;
-    if (t[0] == '-' || t[0] == '+')
-        menos = t[i++] == '-';
-    qint64 inteiro = 0;
-    int digitos = 0;
-    for (; i < t.size() && t[i] >= '0' && t[i] <= '9'; ++i, ++digitos) {
-        if (inteiro > (INT64_MAX / kEscala - 9) / 10)
-            return std::nullopt;
-        inteiro = inteiro * 10 + (t[i] - '0');
-    }
+    if (*p == '-' || *p == '+')
+        menos = *p++ == '-';
+    const char *const inicio = p;
+    quint64 inteiro = 0;
+    while (p < e && unsigned(*p - '0') < 10u)
+        inteiro = inteiro * 10 + unsigned(*p++ - '0');
+    const qsizetype digitosInteiros = p - inicio;
+    if (digitosInteiros > 14)   // beyond what four decimals in 64 bits hold
+        return std::nullopt;
     qint64 fracao = 0;
-    if (i < t.size() && t[i] == ',') {
-        ++i;
-        qint64 peso = kEscala / 10;
-        bool arredonda = false;
-        bool primeiroExcedente = true;
-        for (; i < t.size() && t[i] >= '0' && t[i] <= '9'; ++i, ++digitos) {
-            if (peso > 0) {
-                fracao += (t[i] - '0') * peso;
-                peso /= 10;
-            } else if (primeiroExcedente) {
-                arredonda = t[i] >= '5';
-                primeiroExcedente = false;
-            }
-        }
-        if (arredonda)
+    qsizetype decimais = 0;
+    if (p < e && *p == ',') {
+        const char *const d = ++p;
+        while (p < e && unsigned(*p - '0') < 10u)
+            ++p;
+        decimais = p - d;
+        for (int i = 0; i < 4; ++i)
+            fracao = fracao * 10 + (i < decimais ? d[i] - '0' : 0);
+        if (decimais > 4 && d[4] >= '5')   // halves away from zero
             ++fracao;
     }
-    if (digitos == 0 || i != t.size())
+    if (digitosInteiros + decimais == 0 || p != e)
         return std::nullopt;
-    const qint64 v = inteiro * kEscala + fracao;
+    const qint64 v = qint64(inteiro) * kEscala + fracao;
     return menos ? -v : v;
 }
 
@@ -243,6 +238,8 @@ struct ConferenciaCruzada::Estado
     std::array<std::pair<quint32, int>, 256> indicesPorCodigo{};   // layout index by code, a direct cache
 
     // ---- field positions by layout index, resolved for the file's version
+    // Per layout index, field positions by the name's address (the names are this file's literals and
+    // the layout's own); a name not yet seen is looked up in the layout.
     std::vector<std::vector<std::pair<const char *, int>>> cache;
     std::vector<std::vector<std::pair<int, Alvo>>> referencias;   // per layout index: (field, table)
     std::vector<quint8> papel;   // per layout index: bits below
@@ -314,6 +311,19 @@ struct ConferenciaCruzada::Estado
 
     // ---- findings
     Guardada atual() const { return {numero, l->texto().toByteArray(), codigo.toByteArray()}; }
+    // The line being checked kept in `g`, reusing its buffers (a document's header, line after line).
+    void guarda(Guardada &g) const
+    {
+        g.numero = numero;
+        copia(g.texto, l->texto());
+        copia(g.codigo, codigo);
+    }
+    static void copia(QByteArray &destino, QByteArrayView origem)
+    {
+        destino.resize(origem.size());
+        if (!origem.isEmpty())
+            std::memcpy(destino.data(), origem.data(), std::size_t(origem.size()));
+    }
 
     void achado(const Guardada &onde, int ind, const char *nomeCampo, const QString &mensagem, QByteArrayView valor,
                 Ocorrencia::Gravidade g = Ocorrencia::Erro)
@@ -373,13 +383,37 @@ struct ConferenciaCruzada::Estado
     struct Entrada
     {
         qint64 numero = 0;
-        qint64 inicio = 0;   // of its text in `textos`
+        const char *texto = nullptr;   // its line, in `textos`
         qint32 tamanho = 0;
         bool usada = false;
         bool mantida = false;   // a 0200 kept by its children
     };
-    std::array<QHash<QByteArray, Entrada>, kNumAlvos> tabelas;
-    QByteArray textos;                 // the lines of the entries that must be used, side by side
+    // The lines of the entries that must be used, and the keys of the tables, side by side in blocks that
+    // never move: the tables' keys are views of them, so that a code costs its bytes once.
+    struct Arena
+    {
+        static constexpr qsizetype kBloco = 1 << 20;
+        std::vector<std::unique_ptr<char[]>> blocos;
+        char *proximo = nullptr;
+        qsizetype livre = 0;   // bytes left in the last block
+
+        const char *guarda(QByteArrayView b)
+        {
+            if (b.size() > livre) {
+                const qsizetype tamanho = std::max(kBloco, b.size());
+                blocos.push_back(std::unique_ptr<char[]>(new char[std::size_t(tamanho)]));   // not zeroed
+                proximo = blocos.back().get();
+                livre = tamanho;
+            }
+            char *p = proximo;
+            if (!b.isEmpty())
+                std::memcpy(p, b.data(), std::size_t(b.size()));
+            proximo += b.size();
+            livre -= b.size();
+            return p;
+        }
+    } textos;
+    std::array<QHash<QByteArray, Entrada>, kNumAlvos> tabelas;   // keys: views of `textos`
     QHash<QByteArray, QByteArray> naturezaDaConta;   // 0500 COD_CTA -> COD_NAT_CC
     QSet<QByteArray> chaves0300, chaves0500, chaves0600;
     Entrada *item0200 = nullptr;       // the 0200 whose children are being read
@@ -400,7 +434,6 @@ struct ConferenciaCruzada::Estado
     std::vector<Adiada> adiadas;       // Block 0 codes that may be given further down in Block 0
     bool bloco0Fechado = false;
 
-    static QByteArray chave(Alvo a, QByteArrayView v) { return a == Unidade ? maiusculas(v) : v.toByteArray(); }
     // The same key for a lookup: the value's own bytes when it needs no change (no copy is made).
     static QByteArray chaveDeBusca(Alvo a, QByteArrayView v, QByteArray &copia)
     {
@@ -419,8 +452,8 @@ struct ConferenciaCruzada::Estado
         if (v.isEmpty())
             return;
         auto &t = tabelas[a];
-        const QByteArray k = chave(a, v);
-        auto it = t.find(k);
+        QByteArray copia;
+        auto it = t.find(chaveDeBusca(a, v, copia));
         if (it != t.end()) {
             aqui(campoChave, QStringLiteral("Código já informado em outro registro %1 (linha %2)").arg(txt(codigo)).arg(it->numero), v);
             if (a == Item)
@@ -429,17 +462,17 @@ struct ConferenciaCruzada::Estado
         }
         Entrada e;
         e.numero = numero;
-        e.inicio = textos.size();
         e.tamanho = qint32(std::min<qsizetype>(l->texto().size(), kMaxTextoOcorrencia));
-        textos.append(l->texto().first(e.tamanho));
-        it = t.insert(k, e);
+        e.texto = textos.guarda(l->texto().first(e.tamanho));
+        const QByteArrayView k = copia.isNull() ? v : QByteArrayView(copia);
+        it = t.insert(QByteArray::fromRawData(textos.guarda(k), k.size()), e);
         if (a == Item)
             item0200 = &*it;
     }
 
     Guardada guardadaDe(const Entrada &e, Alvo a) const
     {
-        return {e.numero, textos.mid(e.inicio, e.tamanho), QByteArray(kRegistroDoAlvo[a])};
+        return {e.numero, QByteArray(e.texto, e.tamanho), QByteArray(kRegistroDoAlvo[a])};
     }
 
     // Whether the code of table `a` exists; marks it used when `usa`.
@@ -667,7 +700,7 @@ struct ConferenciaCruzada::Estado
         std::array<qint64, 6> soma{};      // of the summary registers: VL_OPR, VL_BC_ICMS, VL_ICMS, VL_BC_ICMS_ST, VL_ICMS_ST, VL_IPI
         qint64 somaVlItem = 0;
         int nItens = 0;
-        QSet<quint64> numItens;
+        std::vector<quint64> numItens;   // few per document: searched in order
     } doc;
 
     static bool semFilhos(QByteArrayView sit) { return sit == "02" || sit == "03" || sit == "04" || sit == "05"; }
@@ -700,14 +733,14 @@ struct ConferenciaCruzada::Estado
 
     void abreDocumento(TipoDoc t)
     {
-        doc = Documento{};
+        fechaDocumento();
         doc.tipo = t;
-        doc.cab = atual();
+        guarda(doc.cab);
         doc.indice = indice;
         doc.nivel = nivel;
-        doc.codSit = campo("COD_SIT").toByteArray();
-        doc.codMod = campo("COD_MOD").toByteArray();
-        doc.indEmit = campo("IND_EMIT").toByteArray();
+        copia(doc.codSit, campo("COD_SIT"));
+        copia(doc.codMod, campo("COD_MOD"));
+        copia(doc.indEmit, campo("IND_EMIT"));
     }
 
     void itemDoDocumento(bool st)
@@ -715,10 +748,10 @@ struct ConferenciaCruzada::Estado
         const QByteArrayView num = campo("NUM_ITEM");
         if (doc.tipo == DocC100 && !num.isEmpty()) {
             const quint64 k = chaveDoCodigo(num);
-            if (k != kCodigoLongo && doc.numItens.contains(k))
+            if (k != kCodigoLongo && std::find(doc.numItens.cbegin(), doc.numItens.cend(), k) != doc.numItens.cend())
                 aqui("NUM_ITEM", QStringLiteral("Número de item repetido no documento"), num);
             else
-                doc.numItens.insert(k);
+                doc.numItens.push_back(k);
         }
         ++doc.nItens;
         doc.somaVlItem += valor0("VL_ITEM");
@@ -776,10 +809,24 @@ struct ConferenciaCruzada::Estado
 
     void fechaDocumento()
     {
-        Documento d = std::move(doc);
-        doc = Documento{};
-        if (d.tipo == SemDoc)
+        if (doc.tipo == SemDoc)
             return;
+        // The document is closed in place; its buffers serve the next one.
+        Documento &d = doc;
+        struct Limpa
+        {
+            Documento &d;
+            ~Limpa()
+            {
+                d.tipo = SemDoc;
+                d.itens.clear();
+                d.resumos.clear();
+                d.numItens.clear();
+                d.soma = {};
+                d.somaVlItem = 0;
+                d.nItens = 0;
+            }
+        } limpa{d};
         LinhaEfd cab;
         cab.define(d.cab.texto);
         auto v = [&](const char *nome) { return ValorDoCampo(campoDe(cab, d.indice, nome)); };
@@ -943,7 +990,7 @@ struct ConferenciaCruzada::Estado
             fechaC420();
             fechaC460();
             ++red.filhos;
-            red.c460 = atual();
+            guarda(red.c460);
             red.indiceC460 = indice;
             red.c460Aberto = true;
             red.c460Cancelado = campo("COD_SIT") == "02";
@@ -1047,7 +1094,7 @@ struct ConferenciaCruzada::Estado
             auto it = tabelas[Item].constFind(item.toByteArray());
             if (it != tabelas[Item].cend() && !unid.isEmpty()) {
                 LinhaEfd l0200;
-                const QByteArray texto = textos.mid(it->inicio, it->tamanho);
+                const QByteArrayView texto(it->texto, it->tamanho);
                 l0200.define(texto);
                 const QByteArrayView unidInv = campoDe(l0200, leiaute.indice("0200"), "UNID_INV");
                 if (maiusculas(unidInv) != maiusculas(unid))

@@ -39,6 +39,32 @@ class ValidaCruzadaTest : public valtest::PastaTemporaria
 {
 };
 
+// Amounts of the file in fixed point (four decimals), never through a binary float.
+TEST(ValorDoCampoTest, ReadsTheFilesNumbersExactly)
+{
+    const struct
+    {
+        const char *texto;
+        std::optional<qint64> valor;
+        const char *escrito;
+    } casos[] = {
+        {"1234,56", 12345600, "1234,56"},  {"0,1", 1000, "0,10"},           {"-0,01", -100, "-0,01"},
+        {"18", 180000, "18,00"},           {"0,00005", 1, "0,0001"},         {"1,23456", 12346, "1,2346"},
+        {"0,1000", 1000, "0,10"},          {"99999999999999,99", 999999999999999900, "99999999999999,99"},
+        {"100000000000000", std::nullopt, nullptr},                         {"12.5", std::nullopt, nullptr},
+        {"", std::nullopt, nullptr},       {"-", std::nullopt, nullptr},     {",", std::nullopt, nullptr},
+        {"1,2,3", std::nullopt, nullptr},  {"abc", std::nullopt, nullptr},
+    };
+    for (const auto &c : casos) {
+        EXPECT_EQ(ValorDoCampo(c.texto), c.valor) << c.texto;
+        if (c.escrito) {
+            EXPECT_EQ(TextoDoValor(*c.valor), QString::fromLatin1(c.escrito)) << c.texto;
+        }
+    }
+    // 0,1 + 0,2 is 0,3, as a binary float would not say.
+    EXPECT_EQ(*ValorDoCampo("0,1") + *ValorDoCampo("0,2"), *ValorDoCampo("0,3"));
+}
+
 TEST_F(ValidaCruzadaTest, ASoundMonthPassesEveryCheck)
 {
     const QStringList linhas = valtest::arquivoCompleto();
