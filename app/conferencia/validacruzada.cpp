@@ -188,10 +188,23 @@ std::optional<qint64> ValorDoCampo(QByteArrayView t)
         while (p < e && unsigned(*p - '0') < 10u)
             ++p;
         decimais = p - d;
-        for (int i = 0; i < 4; ++i)
-            fracao = fracao * 10 + (i < decimais ? d[i] - '0' : 0);
-        if (decimais > 4 && d[4] >= '5')   // halves away from zero
-            ++fracao;
+        switch (decimais) {
+        case 0:
+            break;
+        case 1:
+            fracao = (d[0] - '0') * 1000;
+            break;
+        case 2:   // the amounts' usual form
+            fracao = (d[0] - '0') * 1000 + (d[1] - '0') * 100;
+            break;
+        case 3:
+            fracao = (d[0] - '0') * 1000 + (d[1] - '0') * 100 + (d[2] - '0') * 10;
+            break;
+        default:
+            fracao = (d[0] - '0') * 1000 + (d[1] - '0') * 100 + (d[2] - '0') * 10 + (d[3] - '0');
+            if (decimais > 4 && d[4] >= '5')   // halves away from zero
+                ++fracao;
+        }
     }
     if (digitosInteiros + decimais == 0 || p != e)
         return std::nullopt;
@@ -239,8 +252,14 @@ struct ConferenciaCruzada::Estado
 
     // ---- field positions by layout index, resolved for the file's version
     // Per layout index, field positions by the name's address (the names are this file's literals and
-    // the layout's own); a name not yet seen is looked up in the layout.
-    std::vector<std::vector<std::pair<const char *, int>>> cache;
+    // the layout's own) in a small open table; a name not yet seen is looked up in the layout.
+    static constexpr std::size_t kCacheCampos = 64;
+    struct CacheCampos
+    {
+        std::array<const char *, kCacheCampos> nomes{};
+        std::array<qint16, kCacheCampos> posicoes{};
+    };
+    std::vector<std::unique_ptr<CacheCampos>> cache;
     std::vector<std::vector<std::pair<int, Alvo>>> referencias;   // per layout index: (field, table)
     std::vector<quint8> papel;   // per layout index: bits below
     enum : quint8 { kDebito = 1, kCredito = 2, kAjuste = 4, kData = 8 };
@@ -250,17 +269,26 @@ struct ConferenciaCruzada::Estado
         if (ind < 0)
             return 0;
         auto &c = cache[std::size_t(ind)];
-        for (const auto &[n, k] : c)
-            if (n == nome)
-                return k;
+        if (!c)
+            c = std::make_unique<CacheCampos>();
+        std::size_t i = std::size_t((quint64(reinterpret_cast<quintptr>(nome)) * 0x9E3779B97F4A7C15ull) >> 58);
+        for (std::size_t n = 0; n < kCacheCampos; ++n, i = (i + 1) % kCacheCampos) {
+            if (c->nomes[i] == nome)
+                return c->posicoes[i];
+            if (!c->nomes[i])
+                break;
+        }
         const auto &campos = leiaute.registro(ind).camposDaVersao(versao);
         int k = 0;
-        for (int i = 0; i < campos.size(); ++i)
-            if (std::strcmp(campos[i]->nome, nome) == 0) {
-                k = i + 1;
+        for (int j = 0; j < campos.size(); ++j)
+            if (std::strcmp(campos[j]->nome, nome) == 0) {
+                k = j + 1;
                 break;
             }
-        c.emplace_back(nome, k);
+        if (!c->nomes[i]) {
+            c->nomes[i] = nome;
+            c->posicoes[i] = qint16(k);
+        }
         return k;
     }
     int nr(const char *nome) { return nr(indice, nome); }
@@ -277,7 +305,8 @@ struct ConferenciaCruzada::Estado
     {
         versao = std::clamp(v, leiaute::kPrimeiraVersao, leiaute::kUltimaVersao);
         const std::size_t n = std::size_t(leiaute.numRegistros());
-        cache.assign(n, {});
+        cache.clear();
+        cache.resize(n);
         referencias.assign(n, {});
         papel.assign(n, 0);
         for (const Referencia &r : kReferencias) {
@@ -482,14 +511,50 @@ struct ConferenciaCruzada::Estado
             return naturezaDaConta.contains(v.toByteArray());
         if (a == CentroCusto)
             return chaves0600.contains(v.toByteArray());
+        Entrada *e = procura(a, v);
+        if (!e)
+            return false;
+        if (usa)
+            e->usada = true;
+        return true;
+    }
+
+    // The entry of a code, through a memo of the codes seen last once Block 0 is closed (nothing is added
+    // to the tables then, so their entries and keys stay where they are).
+    struct Memo
+    {
+        const char *chave = nullptr;
+        qsizetype tamanho = 0;
+        Entrada *entrada = nullptr;
+    };
+    static constexpr std::size_t kMemo = 4096;
+    std::array<std::vector<Memo>, kNumAlvos> memos;
+
+    Entrada *procura(Alvo a, QByteArrayView v)
+    {
+        Memo *m = nullptr;
+        if (bloco0Fechado) {
+            quint64 h = quint64(v.size());
+            for (const char ch : v)
+                h = h * 131 + static_cast<unsigned char>(ch);
+            h ^= h >> 29;
+            h *= 0xbf58476d1ce4e5b9ull;
+            h ^= h >> 32;
+            auto &tabela = memos[a];
+            if (tabela.empty())
+                tabela.resize(kMemo);
+            m = &tabela[h % kMemo];
+            if (m->entrada && m->tamanho == v.size() && std::memcmp(m->chave, v.data(), std::size_t(v.size())) == 0)
+                return m->entrada;
+        }
         auto &t = tabelas[a];
         QByteArray copia;
         auto it = t.find(chaveDeBusca(a, v, copia));
         if (it == t.end())
-            return false;
-        if (usa)
-            it->usada = true;
-        return true;
+            return nullptr;
+        if (m)
+            *m = {it.key().constData(), it.key().size(), &*it};
+        return &*it;
     }
 
     QString semCadastro(Alvo a) { return QStringLiteral("Código sem registro %1 correspondente no bloco 0").arg(QLatin1String(kRegistroDoAlvo[a])); }
