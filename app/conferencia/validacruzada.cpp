@@ -499,10 +499,6 @@ struct ConferenciaCruzada::Estado
             item0200 = &*it;
     }
 
-    Guardada guardadaDe(const Entrada &e, Alvo a) const
-    {
-        return {e.numero, QByteArray(e.texto, e.tamanho), QByteArray(kRegistroDoAlvo[a])};
-    }
 
     // Whether the code of table `a` exists; marks it used when `usa`.
     bool existe(Alvo a, QByteArrayView v, bool usa)
@@ -730,16 +726,22 @@ struct ConferenciaCruzada::Estado
                 if (!it->usada && !(a == Item && it->mantida))
                     sobras.push_back({&*it, a});
         std::sort(sobras.begin(), sobras.end(), [](const Sobra &x, const Sobra &y) { return x.e->numero < y.e->numero; });
+        // Each finding made straight from the kept line: the key is the line's second field.
         static const char *const kCampoChave[] = {"COD_PART", "UNID", "COD_ITEM", "COD_NAT", "COD_INF", "COD_OBS"};
+        const QString kUnidade = QStringLiteral("Unidade não utilizada por nenhum outro registro do arquivo");
+        const QString kCodigo = QStringLiteral("Código não utilizado por nenhum registro dos outros blocos");
         for (const Sobra &s : sobras) {
-            const Guardada g = guardadaDe(*s.e, s.a);
-            LinhaEfd linha;
-            linha.define(g.texto);
-            const int ind = leiaute.indice(kRegistroDoAlvo[s.a]);
-            achado(g, ind, kCampoChave[s.a],
-                   s.a == Unidade ? QStringLiteral("Unidade não utilizada por nenhum outro registro do arquivo")
-                                  : QStringLiteral("Código não utilizado por nenhum registro dos outros blocos"),
-                   campoDe(linha, ind, kCampoChave[s.a]));
+            const QByteArrayView texto(s.e->texto, s.e->tamanho);
+            Ocorrencia o;
+            o.origem = Ocorrencia::Cruzada;
+            o.registro = QString::fromLatin1(kRegistroDoAlvo[s.a]);
+            o.linha = s.e->numero;
+            o.textoLinha = txt(texto);
+            o.nrCampo = 2;
+            o.idCampo = QString::fromLatin1(kCampoChave[s.a]);
+            o.mensagem = s.a == Unidade ? kUnidade : kCodigo;
+            o.conteudo = txt(apara(CampoDaLinha(texto, 2)));
+            dono.achado(std::move(o));
         }
     }
 
