@@ -14,4 +14,5 @@ if [ ! -f build/demo/livrano_demo.fdb ] || [ ! -f "$bin/TI.ini" ]; then
 fi
 # The rules file the written file is checked against, unless the user keeps one of their own there.
 [ -f "$bin/SPED/regras_sped.xml" ] || cp "$bin/regras_sped.xml" "$bin/SPED/regras_sped.xml"
-"$bin/livrano-cli" gerar </dev/null
+# With the ICMS assessment, which the validator requires of every file.
+"$bin/livrano-cli" gerar --marcar CbE100 </dev/null

@@ -1,5 +1,6 @@
-// livrano-cli verificar: checks an EFD ICMS/IPI file against the rules file and the layout of its
-// version, prints the findings and, with --erros, appends their report blocks to an error file.
+// livrano-cli verificar: checks an EFD ICMS/IPI file against the rules file, the layout of its version and
+// across its registers, prints the findings (errors, and warnings marked as such) and, with --erros,
+// appends their report blocks to an error file. Warnings alone leave the exit status 0.
 #include "cli.h"
 
 #include "app/conferencia/carregaregras.h"
@@ -31,7 +32,7 @@ void imprime(const Ocorrencia &o)
         texto += QStringLiteral(" [%1]").arg(o.registro);
     if (o.nrCampo > 0)
         texto += QStringLiteral(" campo %1 %2").arg(o.nrCampo).arg(o.idCampo);
-    texto += QStringLiteral(": ") + o.mensagem;
+    texto += QStringLiteral(": ") + (o.gravidade == Ocorrencia::Aviso ? QStringLiteral("Advertência: ") : QString()) + o.mensagem;
     if (!o.conteudo.isEmpty())
         texto += QStringLiteral(" (conteúdo: \"%1\")").arg(o.conteudo);
     std::printf("%s\n", texto.toUtf8().constData());
@@ -43,8 +44,9 @@ int cliVerificar(const QStringList &args)
 {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
-        "Confere um arquivo EFD ICMS/IPI com o arquivo de regras e com o leiaute da sua versão.\n"
-        "Saída: 0 sem ocorrências, 1 com ocorrências, 2 quando o arquivo não pode ser lido."));
+        "Confere um arquivo EFD ICMS/IPI com o arquivo de regras, com o leiaute da sua versão e o cruzamento\n"
+        "dos seus registros.\n"
+        "Saída: 0 sem erros (advertências só listadas), 1 com erros, 2 quando o arquivo não pode ser lido."));
     parser.addPositionalArgument(QStringLiteral("arquivo"), QStringLiteral("O arquivo EFD a conferir."));
     const QCommandLineOption regras(QStringLiteral("regras"),
                                     QStringLiteral("Arquivo de regras (padrão: regras_sped.xml da pasta SPED ou do programa)."),
@@ -101,11 +103,16 @@ int cliVerificar(const QStringList &args)
                     static_cast<long long>(r.assinatura));
     if (r.ocorrencias() == 0)
         std::printf("Nenhuma ocorrência em %lld linhas.\n", static_cast<long long>(r.linhas));
+    else if (r.erros() == 0)
+        std::printf("Nenhum erro em %lld linhas; %lld advertência(s).\n", static_cast<long long>(r.linhas),
+                    static_cast<long long>(r.avisos));
     else
-        std::printf("%lld ocorrência(s) em %lld linhas: %lld das regras, %lld do leiaute.\n",
-                    static_cast<long long>(r.ocorrencias()), static_cast<long long>(r.linhas),
-                    static_cast<long long>(r.ocorrenciasRegras), static_cast<long long>(r.ocorrenciasEstrutura));
+        std::printf("%lld ocorrência(s) em %lld linhas: %lld das regras, %lld do leiaute, %lld do cruzamento dos registros; "
+                    "%lld advertência(s).\n",
+                    static_cast<long long>(r.erros()), static_cast<long long>(r.linhas), static_cast<long long>(r.ocorrenciasRegras),
+                    static_cast<long long>(r.ocorrenciasEstrutura), static_cast<long long>(r.ocorrenciasCruzadas),
+                    static_cast<long long>(r.avisos));
     if (!r.arquivoEncontrado || !r.concluida)
         return 2;
-    return r.ocorrencias() == 0 ? 0 : 1;
+    return r.erros() == 0 ? 0 : 1;
 }

@@ -41,7 +41,7 @@ QStringList BlocoDoErro(const Ocorrencia &o)
         QString(),
         QStringLiteral("Número do Campo : ") + QString::number(o.nrCampo) + QStringLiteral(" Campo :") + o.idCampo,
         QString(),
-        QStringLiteral("Erro : ") + o.mensagem,
+        (o.gravidade == Ocorrencia::Aviso ? QStringLiteral("Advertência : ") : QStringLiteral("Erro : ")) + o.mensagem,
         QStringLiteral("Conteúdo Atual :") + o.conteudo,
         QString(),
         QString(),

@@ -1,5 +1,5 @@
-// One finding of the file checks: where it is (line, register, field), what is wrong and the value
-// found; the report block of the error file and the command line's output are made from it.
+// One finding of the file checks: where it is (line, register, field), what is wrong, how much it weighs
+// and the value found; the report block of the error file and the command line's output are made from it.
 #pragma once
 
 #include "efd/base/cp1252.h"
@@ -10,9 +10,12 @@
 
 struct Ocorrencia
 {
-    enum Origem { Regras, Estrutura };
+    enum Origem { Regras, Estrutura, Cruzada };
+    // The validator's weight of a finding: an error stops the file; a warning ("advertência") lets it be signed.
+    enum Gravidade { Erro, Aviso };
 
     Origem origem = Regras;
+    Gravidade gravidade = Erro;
     QString registro;     // register code of the finding
     qint64 linha = 0;     // line number, from 1
     QString textoLinha;   // the line as read (its start when it is long)

@@ -6,11 +6,13 @@
 #include "carregaregras.h"
 #include "falhaconferencia.h"
 #include "leitorlinhas.h"
+#include "validacruzada.h"
 #include "validaestrutura.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <new>
+#include <optional>
 #include <vector>
 
 bool ValidadorSped::CarregaRegras(const QString &pastaSped, QString *erro)
@@ -32,7 +34,12 @@ ValidadorSped::Resultado ValidadorSped::ValidaArquivo(const QString &arquivoEfd,
     r.arquivoEncontrado = true;
     ArquivoErros log(arqLog);
     const AoAchar grava = [&](const Ocorrencia &o) {
-        ++(o.origem == Ocorrencia::Regras ? r.ocorrenciasRegras : r.ocorrenciasEstrutura);
+        if (o.gravidade == Ocorrencia::Aviso)
+            ++r.avisos;
+        else
+            ++(o.origem == Ocorrencia::Regras ? r.ocorrenciasRegras
+               : o.origem == Ocorrencia::Cruzada ? r.ocorrenciasCruzadas
+                                                 : r.ocorrenciasEstrutura);
         log.GravaErro(o);
         if (aoAchar)
             aoAchar(o);
@@ -58,6 +65,9 @@ ValidadorSped::Resultado ValidadorSped::ValidaArquivo(const QString &arquivoEfd,
     const bool comRegras = !m_tabErros.isEmpty();
     ConferenciaRegras regras(m_tabErros, grava);
     ConferenciaEstrutura estrutura(adia);
+    std::optional<ConferenciaCruzada> cruzada;
+    if (m_cruzada)
+        cruzada.emplace(grava);
     LeitorLinhas leitor(arquivoEfd);
     QString falha;
     try {
@@ -70,9 +80,13 @@ ValidadorSped::Resultado ValidadorSped::ValidaArquivo(const QString &arquivoEfd,
             if (comRegras && !leitor.leitura().cortada(texto))
                 regras.linha(linha, leitor.numero());
             estrutura.linha(linha, leitor.leitura());
+            if (cruzada)
+                cruzada->linha(linha, leitor.numero(), leitor.leitura().tamanho);
             ultima = texto;
         }
         estrutura.fim(ultima);
+        if (cruzada)
+            cruzada->fim();
     } catch (const FalhaConferencia &f) {
         falha = f.motivo();
     } catch (const std::bad_alloc &) {

@@ -1,5 +1,5 @@
 // The validation of a written EFD ICMS/IPI file as the generation engine uses it: rules loaded once
-// from "regras_sped.xml", then the rules and structural checks of each file written.
+// from "regras_sped.xml", then the rules, structural and cross-register checks of each file written.
 #pragma once
 
 #include "tabelaerros.h"
@@ -17,12 +17,17 @@ public:
         qint64 linhas = 0;
         qint64 ocorrenciasRegras = 0;
         qint64 ocorrenciasEstrutura = 0;
+        qint64 ocorrenciasCruzadas = 0;   // errors of the cross-register check
+        qint64 avisos = 0;                // its warnings: listed, and no reason to hold the file back
         bool concluida = true;            // false: a failure ended a check early (it is among the findings)
         QString erroArqLog;               // why the error file could not be written; empty when it could
         qint64 assinatura = 0;            // bytes after the closing 9999 line (the digital signature), left
                                           // out of the checks; 0 when nothing follows it
 
-        qint64 ocorrencias() const { return ocorrenciasRegras + ocorrenciasEstrutura; }
+        // Findings that stop the file: the rules', the layout's and the cross-register errors.
+        qint64 erros() const { return ocorrenciasRegras + ocorrenciasEstrutura + ocorrenciasCruzadas; }
+        // Every finding, warnings included.
+        qint64 ocorrencias() const { return erros() + avisos; }
     };
 
     // Loads pastaSped + "regras_sped.xml" into CDSTabErros (emptied first). A missing file leaves the
@@ -32,15 +37,20 @@ public:
     // The same for a rules file given by its full name.
     bool CarregaRegrasDoArquivo(const QString &arquivo, QString *erro = nullptr);
 
-    // Checks the written file `arquivoEfd` against the rules (skipped when none are loaded) and against
-    // the layout of its version, in one reading (what follows the closing 9999 line, the digital signature,
-    // is left out and only measured). Every finding is appended to `arqLog` (FArqLog; nothing
-    // is written when it is empty) and passed to `aoAchar` when given, the rules findings first. A
+    // Checks the written file `arquivoEfd` against the rules (skipped when none are loaded), against
+    // the layout of its version and, unless switched off, across its registers, in one reading (what
+    // follows the closing 9999 line, the digital signature, is left out and only measured). Every finding
+    // is appended to `arqLog` (FArqLog; nothing is written when it is empty) and passed to `aoAchar` when
+    // given: the rules and cross-register findings as they come, the layout's after them. A
     // failure ends the checks with a finding that says so. The file is never changed; the call only
     // reads the loaded rules, so several threads may check files with one validator.
     Resultado ValidaArquivo(const QString &arquivoEfd, const QString &arqLog, const AoAchar &aoAchar = {}) const;
 
     const TabelaErros &CDSTabErros() const { return m_tabErros; }
+
+    // Whether ValidaArquivo checks the registers against each other (on by default).
+    void setConferenciaCruzada(bool sim) { m_cruzada = sim; }
+    bool conferenciaCruzada() const { return m_cruzada; }
 
     // Structural findings kept in memory while the rules findings are written; beyond this many, or
     // beyond this many bytes of their texts, the structure is checked in a second reading of the file.
@@ -49,4 +59,5 @@ public:
 
 private:
     TabelaErros m_tabErros;
+    bool m_cruzada = true;
 };

@@ -181,7 +181,8 @@ ResultadoGeracao MotorGeracao::Gera(const ConfiguracaoGeracao &cfg)
         if (validador) {
             ctx.LogSis(1, QStringLiteral("Conferindo o arquivo"));
             const ValidadorSped::Resultado r = validador->ValidaArquivo(res.arquivo, ctx.arquivoErros());
-            res.ocorrenciasValidacao = r.ocorrencias();
+            res.ocorrenciasValidacao = r.erros();
+            res.avisosValidacao = r.avisos;
             if (!r.erroArqLog.isEmpty())
                 ctx.falhaDeGravacao(r.erroArqLog);
             ctx.LogSis(1, QStringLiteral("Conferiu o arquivo"));

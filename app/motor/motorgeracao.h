@@ -46,7 +46,8 @@ struct ResultadoGeracao
     int avisos = 0;                  // writer consistency reports (in the error file)
     QList<std::pair<QString, int>> linhasPorBloco;   // block letter, lines
     int linhasArquivo = 0;
-    qint64 ocorrenciasValidacao = 0; // findings of the check of the written file (in the error file)
+    qint64 ocorrenciasValidacao = 0; // errors found by the check of the written file (in the error file)
+    qint64 avisosValidacao = 0;      // its warnings (in the error file too), which leave the run clean
     QStringList mensagens;           // messages for the user (shown by the window, printed by the CLI)
     QStringList informacoes;         // facts shown with the summary that leave nothing to fix
     QStringList falhasDeGravacao;    // the error file or the progress log that could not be written, and why

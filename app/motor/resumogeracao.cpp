@@ -24,7 +24,8 @@ QString resumoGeracao(const ResultadoGeracao &r)
     linhas << QStringLiteral("Erros por linha de documento: %1").arg(r.errosPorLinha);
     linhas << QStringLiteral("Avisos de consistência: %1").arg(r.avisos);
     linhas << QStringLiteral("Ocorrências na conferência do arquivo: %1").arg(r.ocorrenciasValidacao);
-    if (r.errosPorLinha > 0 || r.avisos > 0 || r.ocorrenciasValidacao > 0)
+    linhas << QStringLiteral("Advertências na conferência do arquivo: %1").arg(r.avisosValidacao);
+    if (r.errosPorLinha > 0 || r.avisos > 0 || r.ocorrenciasValidacao > 0 || r.avisosValidacao > 0)
         linhas << QStringLiteral("Arquivo de erros: %1").arg(QDir::toNativeSeparators(r.arquivoErros));
     if (!r.arquivoLog.isEmpty())
         linhas << QStringLiteral("Log do processamento: %1").arg(QDir::toNativeSeparators(r.arquivoLog));

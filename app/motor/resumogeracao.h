@@ -11,6 +11,7 @@ struct ResultadoGeracao;
 QString resumoGeracao(const ResultadoGeracao &r);
 
 // Whether the run left anything for the user to look at: document rows that failed, the writer's
-// consistency reports, findings of the check of the written file, messages, or a report file that could
-// not be written. The command line's exit status is 1 then (0 without any, 2 when nothing was written).
+// consistency reports, errors found by the check of the written file, messages, or a report file that
+// could not be written. The command line's exit status is 1 then (0 without any, 2 when nothing was
+// written). The check's warnings are listed in the error file and counted, and leave a run clean.
 bool geracaoComPendencias(const ResultadoGeracao &r);

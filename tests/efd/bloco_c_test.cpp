@@ -817,7 +817,10 @@ TEST_F(BlocoCTest, FilesWithEveryRegisterPassTheFileCheck)
         EXPECT_EQ(QStringList((codigos - doLeiaute).values()), QStringList()) << ano;
 
         QStringList achados;
+        // Every register filled with sample values that are not meant to add up: the registers one by one
+        // (the rules and the layout); the cross-register check has its own cases in tests/app/conferencia.
         ValidadorSped validador;
+        validador.setConferenciaCruzada(false);
         validador.ValidaArquivo(filePath(), dir.filePath(QStringLiteral("erros.txt")),
                                 [&](const Ocorrencia &o) { achados << QStringLiteral("%1 %2 %3: %4").arg(o.linha).arg(o.registro, o.idCampo, o.mensagem); });
         EXPECT_EQ(achados, QStringList()) << ano;

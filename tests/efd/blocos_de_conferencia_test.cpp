@@ -502,7 +502,10 @@ class BlocosDEConferenciaTest : public efdtest::GeneratorFixture
 
 TEST_F(BlocosDEConferenciaTest, EveryRegisterOfBothBlocksPassesTheFileCheckInEveryLayout)
 {
+    // Every register filled with sample values that are not meant to add up: the registers one by one
+    // (the rules and the layout); the cross-register check has its own cases in tests/app/conferencia.
     ValidadorSped validador;
+    validador.setConferenciaCruzada(false);
     QString erro;
     ASSERT_TRUE(validador.CarregaRegrasDoArquivo(QStringLiteral(LIVRANO_REGRAS_SPED), &erro)) << erro.toStdString();
     ASSERT_FALSE(validador.CDSTabErros().isEmpty());

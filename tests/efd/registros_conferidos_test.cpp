@@ -442,6 +442,9 @@ protected:
 
 TEST_F(RegistrosConferidosTest, EveryRegisterOfItsVersionPassesTheFileCheck)
 {
+    // Every register filled with sample values that are not meant to add up: the registers one by one
+    // (the rules and the layout); the cross-register check has its own cases in tests/app/conferencia.
+    validador.setConferenciaCruzada(false);
     QString erro;
     ASSERT_TRUE(validador.CarregaRegrasDoArquivo(kRegrasSped, &erro)) << erro.toStdString();
     ASSERT_FALSE(validador.CDSTabErros().isEmpty());

@@ -445,6 +445,7 @@ void ExtracaoCupomFiscal::resumoDia(const QString &estacao, QDate dia)
             if (g.ICMS > Amount()) {
                 r->VL_BC_ICMS = g.VL_BC;
                 r->VL_ICMS = (g.VL_BC * g.ICMS / Amount(100)).rounded(2);
+                m_ctx.ApuracaoICMS_E100(r->VL_ICMS, Amount(), Amount(), Amount());   // an output's ICMS: a debit
             }
         }
         TbC490.clear();
@@ -465,7 +466,8 @@ void ExtracaoCupomFiscal::resumoDia(const QString &estacao, QDate dia)
         r->VL_OPR = valor(q, "CUPVLRBASEICMS");
         if (r->ALIQ_ICMS > Amount()) {
             r->VL_BC_ICMS = valor(q, "CUPVLRBASEICMS");
-            r->VL_ICMS = valor(q, "CUPVLRICMS");
+            r->VL_ICMS = valor(q, "CUPVLRICMS").rounded(2);
+            m_ctx.ApuracaoICMS_E100(r->VL_ICMS, Amount(), Amount(), Amount());   // an output's ICMS: a debit
         }
     }
 }

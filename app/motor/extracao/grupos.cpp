@@ -12,14 +12,14 @@ GruposExtracao gruposDasCaixas(ContextoGeracao &ctx)
     GruposExtracao g;
     if (ctx.cfg.CbC100)
         g.percurso.push_back(std::make_unique<ExtracaoNotaFiscal>(ctx));
-    // The assessments come first after the walk.
+    // Coupon printers first after the walk: their days' ICMS (C490) is among E110's debits, as the
+    // validator sums them, so the assessments follow them.
+    if (ctx.cfg.CbC400)
+        g.aposPercurso.push_back(std::make_unique<ExtracaoCupomFiscal>(ctx));
     if (ctx.cfg.CbE100)
         g.aposPercurso.push_back(std::make_unique<ExtracaoApuracaoICMS>(ctx));
     if (ctx.cfg.CbE500)
         g.aposPercurso.push_back(std::make_unique<ExtracaoApuracaoIPI>(ctx));
-    // Coupon printers report nothing to the assessments.
-    if (ctx.cfg.CbC400)
-        g.aposPercurso.push_back(std::make_unique<ExtracaoCupomFiscal>(ctx));
     // Card and electronic payment operations, before Block 1's 1010 takes their flag.
     if (ctx.cfg.Cb1600 || ctx.cfg.Cb1601)
         g.aposPercurso.push_back(std::make_unique<ExtracaoOperacoesCartao>(ctx));

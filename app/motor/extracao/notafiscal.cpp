@@ -351,6 +351,10 @@ void ExtracaoNotaFiscal::GravaC100()
         it->COD_CTA = BuscaContaContabil(tpNat, tipoNat, s("NAT_CONT"), nota, credor);
         if ((abrevi == u"01" || abrevi == u"55") && (proprio || v("BASE_ST_ITEM") > Amount()))
             GravaC176(c("DT_EMISSAO").asDate(), codigo, nota);
+    } else if (cfg.CbE500) {
+        // A row without its C170 (an own invoice's item, a complementary invoice) has its IPI in E520's
+        // totals all the same: E510 groups it too, so that E520 adds up from its E510 lines.
+        m_ctx.BuscaTotalNotaE500(cfop, SitTribIPI(s("TRIB_IPI")), Amount(), v("BASE_IPI_ITEM"), v("VALOR_IPI_ITEM"));
     }
 
     // 5. The C190 totals.
@@ -652,8 +656,19 @@ void ExtracaoNotaFiscal::GravaC197()
         r->ALIQ_ICMS = aliqDif;
     }
     r->VL_ICMS = cAj;
+    // E110 takes a document's adjustment by the kind its code states, as the validator sums it: third
+    // character 0 to 2 a credit, 3 to 5 a debit (of the own operations: fourth character 0 or 3 to 8). A
+    // code of another form goes by the invoice's direction.
+    const QString &aj = r->COD_AJ;
+    const QChar tipo = aj.size() >= 4 ? aj[2] : QChar();
+    const QChar apuracao = aj.size() >= 4 ? aj[3] : QChar();
+    const bool propria = apuracao == u'0' || (apuracao >= u'3' && apuracao <= u'8');
     const QString tpNat = s("TP_NAT");
-    if (tpNat == u"1")
+    if (propria && tipo >= u'0' && tipo <= u'2')
+        m_ctx.ApuracaoICMS_E100(Amount(), Amount(), Amount(), cAj);
+    else if (propria && tipo >= u'3' && tipo <= u'5')
+        m_ctx.ApuracaoICMS_E100(Amount(), Amount(), cAj, Amount());
+    else if (tpNat == u"1")
         m_ctx.ApuracaoICMS_E100(Amount(), Amount(), Amount(), cAj);
     else if (tpNat == u"2")
         m_ctx.ApuracaoICMS_E100(Amount(), Amount(), cAj, Amount());

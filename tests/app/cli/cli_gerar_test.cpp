@@ -64,7 +64,8 @@ protected:
         sped = dir.filePath(u"SPED"_s);
         logs = dir.filePath(u"Logs"_s);
         QDir(dir.path()).mkpath(u"SPED"_s);
-        base = {u"--ini"_s, ini, u"--local"_s, sped, u"--periodo"_s, u"02/2026"_s};
+        // With the ICMS assessment, which the validator requires of every file: the demo month is then clean.
+        base = {u"--ini"_s, ini, u"--local"_s, sped, u"--periodo"_s, u"02/2026"_s, u"--marcar"_s, u"CbE100"_s};
     }
 
     Saida gerar(const QStringList &args, const QString &pastaLogs = QString())

@@ -1,8 +1,9 @@
-// livrano-cli verificar: exit status 0 without findings, 1 with findings, 2 when the file cannot be read;
-// the findings are printed and, with --erros, appended to an error file.
+// livrano-cli verificar: exit status 0 without errors (warnings are listed), 1 with errors, 2 when the file
+// cannot be read; the findings are printed and, with --erros, appended to an error file.
 #include "tests/app/conferencia/validacaotestutil.h"
 
 #include <QProcess>
+#include <QRegularExpression>
 
 #if defined(Q_OS_LINUX)
 #include <fcntl.h>
@@ -67,18 +68,38 @@ TEST_F(CliVerificarTest, ExitStatusSaysWhetherThereAreFindings)
 {
     const QString regras = QStringLiteral(LIVRANO_REGRAS_SPED);
     const QString efd = caminho(QStringLiteral("efd.txt"));
-    QStringList linhas = arquivoDemo(QDate(2025, 3, 1));
+    const QStringList sound = valtest::arquivoCompleto();
+    QStringList linhas = sound;
     grava(efd, valtest::arquivoEfd(linhas));
     EXPECT_EQ(roda({efd, QStringLiteral("--regras"), regras}), 0) << erros.toStdString();
     EXPECT_TRUE(saida.startsWith(QStringLiteral("Nenhuma ocorrência"))) << saida.toStdString();
 
-    linhas.replace(linhas.indexOf(QStringLiteral("|0990|13|")), QStringLiteral("|0990|12|"));
+    linhas.replace(linhas.indexOf(QStringLiteral("|0990|15|")), QStringLiteral("|0990|14|"));
     grava(efd, valtest::arquivoEfd(linhas));
     const QString log = caminho(QStringLiteral("erros.txt"));
     EXPECT_EQ(roda({efd, QStringLiteral("--regras"), regras, QStringLiteral("--erros"), log}), 1);
-    EXPECT_TRUE(saida.contains(QStringLiteral("Linha 13 [0990] campo 2 QTD_LIN_0: Quantidade de linhas do bloco 0 informada (12) difere da do arquivo (13) (conteúdo: \"12\")"))) << saida.toStdString();
-    EXPECT_TRUE(saida.contains(QStringLiteral("1 ocorrência(s) em 65 linhas"))) << saida.toStdString();
-    EXPECT_TRUE(valtest::le(log).startsWith("Registro : 0990  (Linha : 13)\r\n"));
+    EXPECT_TRUE(saida.contains(QStringLiteral("Linha 15 [0990] campo 2 QTD_LIN_0: Quantidade de linhas do bloco 0 informada (14) difere da do arquivo (15) (conteúdo: \"14\")"))) << saida.toStdString();
+    EXPECT_TRUE(saida.contains(QStringLiteral("1 ocorrência(s) em %1 linhas").arg(sound.size()))) << saida.toStdString();
+    EXPECT_TRUE(valtest::le(log).startsWith("Registro : 0990  (Linha : 15)\r\n"));
+
+    // Registers that disagree: an error is status 1, a warning alone is listed and leaves status 0.
+    linhas = sound;
+    const qsizetype venda = linhas.indexOf(QRegularExpression(QStringLiteral("^\\|C100\\|1\\|0\\|C0001\\|.*")));
+    ASSERT_GE(venda, 0);
+    linhas[venda].replace(QStringLiteral("|10022024|200,00|"), QStringLiteral("|10022024|210,00|"));
+    grava(efd, valtest::arquivoEfd(linhas));
+    EXPECT_EQ(roda({efd, QStringLiteral("--regras"), regras}), 0) << saida.toStdString();
+    EXPECT_TRUE(saida.contains(QStringLiteral("Linha %1 [C100] campo 12 VL_DOC: Advertência: VL_DOC informado (210,00) difere da soma de VL_OPR dos registros C190 do documento (200,00)")
+                                   .arg(venda + 1)))
+        << saida.toStdString();
+    EXPECT_TRUE(saida.endsWith(QStringLiteral("Nenhum erro em %1 linhas; 1 advertência(s).\n").arg(sound.size()))) << saida.toStdString();
+    linhas.replace(linhas.indexOf(QStringLiteral("|E520|0,00|0,00|10,00|5,00|0,00|5,00|0,00|")), QStringLiteral("|E520|0,00|0,00|10,00|5,00|0,00|4,00|0,00|"));
+    grava(efd, valtest::arquivoEfd(linhas));
+    EXPECT_EQ(roda({efd, QStringLiteral("--regras"), regras}), 1) << saida.toStdString();
+    EXPECT_TRUE(saida.contains(QStringLiteral("[E520] campo 7 VL_SC_IPI: VL_SC_IPI informado (4,00) difere do saldo credor calculado (5,00)"))) << saida.toStdString();
+    EXPECT_TRUE(saida.endsWith(QStringLiteral("1 ocorrência(s) em %1 linhas: 0 das regras, 0 do leiaute, 1 do cruzamento dos registros; 1 advertência(s).\n")
+                                   .arg(sound.size())))
+        << saida.toStdString();
 
     EXPECT_EQ(roda({caminho(QStringLiteral("nao_existe.txt"))}), 2);
     EXPECT_EQ(roda({pasta.path()}), 2);
@@ -108,7 +129,7 @@ TEST_F(CliVerificarTest, ASignedFileIsCleanAndSaysSo)
 {
     const QString efd = caminho(QStringLiteral("efd.txt"));
     const QByteArray assinatura = QByteArray("SBRCAAEPDR\x30\x82\x00\x81\r\n|0150|x|\n\xFF", 22);
-    const QStringList linhas = arquivoDemo(QDate(2020, 6, 1));
+    const QStringList linhas = valtest::arquivoCompleto();
     grava(efd, valtest::arquivoEfd(linhas) + assinatura);
     EXPECT_EQ(roda({efd, QStringLiteral("--regras"), QStringLiteral(LIVRANO_REGRAS_SPED)}), 0) << saida.toStdString();
     EXPECT_TRUE(saida.endsWith(QStringLiteral("Arquivo assinado: os 22 bytes depois do registro 9999 (a assinatura digital) não foram conferidos.\n"

@@ -20,6 +20,9 @@ protected:
     void SetUp() override
     {
         PastaTemporaria::SetUp();
+        // The shipped rules and the layout on the demonstration company's Block 0: the registers one by
+        // one (the cross-register check has its own cases).
+        validador.setConferenciaCruzada(false);
         QString erro;
         ASSERT_TRUE(validador.CarregaRegrasDoArquivo(kRegrasSped, &erro)) << erro.toStdString();
         ASSERT_FALSE(validador.CDSTabErros().isEmpty());

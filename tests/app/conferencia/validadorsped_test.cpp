@@ -12,6 +12,14 @@ using valtest::le;
 class ValidadorSpedTest : public valtest::PastaTemporaria
 {
 protected:
+    // The demonstration company's Block 0 alone makes these files: their registers are checked one by one,
+    // and across each other only where a case says so.
+    void SetUp() override
+    {
+        PastaTemporaria::SetUp();
+        validador.setConferenciaCruzada(false);
+    }
+
     QString efd() const { return caminho(QStringLiteral("Livrano_0224.txt")); }
     QString arqLog() const { return caminho(QStringLiteral("SPED_0224_Erros.txt")); }
 
@@ -145,6 +153,45 @@ TEST_F(ValidadorSpedTest, TheSignatureAfterTheClosingLineIsLeftOutAndMeasured)
     EXPECT_EQ(r.assinatura, 0);
     EXPECT_GT(r.ocorrencias(), 0);
     EXPECT_GT(r.linhas, valtest::linhasDe(efdTexto).size());
+}
+
+// The cross-register findings go to the error file as they come, each with its weight, and are counted
+// apart: errors stop the file, warnings are only listed.
+TEST_F(ValidadorSpedTest, CrossRegisterFindingsAreWeighedAndCountedApart)
+{
+    grava(caminho(QStringLiteral("regras_sped.xml")), kRegras);
+    ASSERT_TRUE(validador.CarregaRegras(pasta.path()));
+    validador.setConferenciaCruzada(true);
+    QStringList linhas = valtest::arquivoCompleto();
+    grava(efd(), valtest::arquivoEfd(linhas));
+    EXPECT_EQ(validador.ValidaArquivo(efd(), arqLog()).ocorrencias(), 0);
+    EXPECT_FALSE(QFile::exists(arqLog()));
+
+    for (QString &l : linhas) {
+        if (l.startsWith(QStringLiteral("|C100|1|0|C0001|55|00|")))
+            l.replace(QStringLiteral("|10022024|200,00|"), QStringLiteral("|10022024|210,00|"));   // VL_DOC: a warning
+        if (l.startsWith(QStringLiteral("|D100|")))
+            l.replace(QStringLiteral("|F0001|"), QStringLiteral("|X1|"));                          // an error
+    }
+    grava(efd(), valtest::arquivoEfd(linhas));
+    QList<Ocorrencia> vistas;
+    const ValidadorSped::Resultado r = validador.ValidaArquivo(efd(), arqLog(), [&](const Ocorrencia &o) { vistas << o; });
+    EXPECT_EQ(r.ocorrenciasRegras, 0);
+    EXPECT_EQ(r.ocorrenciasEstrutura, 0);
+    EXPECT_EQ(r.ocorrenciasCruzadas, 1);
+    EXPECT_EQ(r.avisos, 1);
+    EXPECT_EQ(r.erros(), 1);
+    EXPECT_EQ(r.ocorrencias(), 2);
+    ASSERT_EQ(vistas.size(), 2);
+    EXPECT_EQ(vistas[0].origem, Ocorrencia::Cruzada);
+    EXPECT_EQ(vistas[0].gravidade, Ocorrencia::Aviso);
+    EXPECT_EQ(vistas[1].gravidade, Ocorrencia::Erro);
+    const QStringList log = valtest::linhasDe(le(arqLog()));
+    EXPECT_TRUE(log.contains(QStringLiteral("Advertência : VL_DOC informado (210,00) difere da soma de VL_OPR dos registros C190 do documento (200,00)")))
+        << log.join(u'\n').toStdString();
+    EXPECT_EQ(erros(), QStringList{QStringLiteral("Código sem registro 0150 correspondente no bloco 0")});
+    EXPECT_EQ(log.filter(QStringLiteral("Registro : ")),
+              (QStringList{QStringLiteral("Registro : C100  (Linha : 22)"), QStringLiteral("Registro : D100  (Linha : 35)")}));
 }
 
 TEST_F(ValidadorSpedTest, AFailureIsWrittenToTheErrorFile)

@@ -103,7 +103,10 @@ protected:
     // Block E of a run of `c` given `e`; the file passes the check.
     QStringList gera(const ConfiguracaoGeracao &c, const Entrada &e)
     {
+        // Totals fed without their documents: E110 and E520 cannot add up with documents the file does not
+        // hold, so the registers are checked one by one (the cross-register check has its own cases).
         ValidadorSped validador;
+        validador.setConferenciaCruzada(false);
         MotorGeracao motor(db, local, dir.filePath(u"Logs"_qs));
         motor.validador = &validador;
         motor.fabricaGrupos = [&e](ContextoGeracao &ctx) {

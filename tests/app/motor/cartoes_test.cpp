@@ -25,7 +25,7 @@ protected:
             return;
         cfg.CbC100 = false;
         cfg.CbC400 = false;
-        cfg.CbE100 = false;
+        cfg.CbE100 = true;   // the ICMS assessment that the validator requires of every file
         cfg.CbE500 = false;
     }
 

@@ -40,6 +40,7 @@ protected:
         cfg.CbC100 = false;
         cfg.CbC400 = true;
         cfg.Cb1600 = true;
+        cfg.CbE100 = true;   // the ICMS assessment that the validator requires of every file
         demo::gravaIniEstacoes(dir.path());
     }
 

@@ -44,11 +44,13 @@ bool criaBaseDemo(const QString &servidor, const QTemporaryDir &dir, TTIDatabase
     return erro.isEmpty();
 }
 
-// The settings of the tests: February 2026 (the month before the reference day), output in dir/SPED.
+// The settings of the tests: February 2026 (the month before the reference day), output in dir/SPED, with
+// the ICMS assessment that the validator requires of every file.
 ConfiguracaoGeracao configuracao(const QTemporaryDir &dir)
 {
     QDir(dir.path()).mkpath(QStringLiteral("SPED"));
     ConfiguracaoGeracao cfg = ConfiguracaoGeracao::padrao(QDate(2026, 3, 18));
+    cfg.CbE100 = true;
     cfg.CbEmpresa = QStringLiteral("0001 - DEMO");
     cfg.EdtArq = cfg.nomeArquivoPadrao();
     cfg.EdtLocal = dir.filePath(QStringLiteral("SPED"));
@@ -101,6 +103,11 @@ TEST_P(MotorGeracaoTest, WritesACheckedFileWithTheCompanyHeader)
     EXPECT_GT(res.linhasDocumentos, 0);
     EXPECT_EQ(res.errosPorLinha, 0);
     EXPECT_EQ(res.ocorrenciasValidacao, 0) << linhas(res.arquivoErros).join(u'\n').toStdString();
+    // The one warning the demo month deserves: its complementary invoice carries VL_DOC 0,00 where its
+    // summary line has the operation's value.
+    EXPECT_EQ(res.avisosValidacao, 1) << linhas(res.arquivoErros).join(u'\n').toStdString();
+    EXPECT_TRUE(linhas(res.arquivoErros).contains(
+        u"Advertência : VL_DOC informado (0,00) difere da soma de VL_OPR dos registros C190 do documento (100,00)"_qs));
     EXPECT_TRUE(l.contains(u"|0001|0|"_qs));
     EXPECT_TRUE(l.contains(u"|1010|N|N|N|N|N|N|N|N|N|N|N|N|N|"_qs));
     EXPECT_TRUE(textos.contains(u"Carregou os registros do Bloco 0000"_qs));
@@ -110,6 +117,21 @@ TEST_P(MotorGeracaoTest, WritesACheckedFileWithTheCompanyHeader)
     const QStringList f = l[0].split(u'|');
     EXPECT_EQ(f[7].size(), 14) << l[0].toStdString();
     EXPECT_EQ(f[11].size(), 7);
+}
+
+// Without the ICMS assessment the file has an empty Block E, which the validator rejects: E001 must say
+// it has data and hold at least one E100 with its E110.
+TEST_P(MotorGeracaoTest, WithoutTheIcmsAssessmentBlockEIsReported)
+{
+    ValidadorSped validador;
+    MotorGeracao motor(db, local, logs());
+    motor.validador = &validador;
+    cfg.CbE100 = false;
+    const ResultadoGeracao res = motor.Gera(cfg);
+    EXPECT_EQ(res.ocorrenciasValidacao, 2);
+    const QStringList erros = linhas(res.arquivoErros).filter(QRegularExpression(u"^Erro : "_qs));
+    EXPECT_EQ(erros, (QStringList{u"Erro : O bloco E é obrigatório: IND_MOV deve ser 0"_qs,
+                                  u"Erro : O bloco E deve ter ao menos um registro E100 (com seu E110)"_qs}));
 }
 
 // A goods-invoice extraction that fails on every row of the first document it is given.

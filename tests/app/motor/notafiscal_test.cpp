@@ -40,6 +40,7 @@ protected:
         cfg.CbE100 = true;
         cfg.CbE500 = true;
         cfg.EdtProcesso = QStringLiteral("0012345-67.2026.4.03.6100");
+        cfg.aplicaRegras();   // the IPI assessment makes the company industrial, as the window and the command line do
     }
 };
 
@@ -84,6 +85,9 @@ TEST_P(NotaFiscalTest, TheFileAddsUpAsTheValidatorChecksIt)
     const QStringList erros = efdtest::linesOf(efdtest::readBytes(res.arquivoErros));
     EXPECT_EQ(res.errosPorLinha, 0) << erros.join(u'\n').toStdString();
     EXPECT_EQ(res.ocorrenciasValidacao, 0) << erros.join(u'\n').toStdString();
+    // The one warning the data deserve: the complementary invoice's VL_DOC is written 0,00 (filled, so the
+    // validator sums it) where its summary line has the operation's value.
+    EXPECT_EQ(res.avisosValidacao, 1) << erros.join(u'\n').toStdString();
     const QStringList linhas = efdtest::linesOf(efdtest::readBytes(res.arquivo));
     EXPECT_EQ(efdtest::countErrors(linhas), QStringList());
 
