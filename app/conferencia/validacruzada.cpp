@@ -955,6 +955,7 @@ struct ConferenciaCruzada::Estado
         qint64 valor = 0;
         qint64 somaC425 = 0;
         bool aberto = false;
+        bool comItens = false;   // a totalizer whose sales profile B details in C425 (Tnnnn, xxTnnnn, Fn, In, Nn)
     };
     struct Reducao
     {
@@ -979,13 +980,27 @@ struct ConferenciaCruzada::Estado
         bool c460Cancelado = false;
     } red;
 
+    // Tnnnn, xxTnnnn, Fn, In, Nn: the totalizers whose sales profile B details in C425 (the others, such as
+    // AT, DT, Can-T or OPNF, have none).
+    static bool totalizadorComItens(QByteArrayView t)
+    {
+        const auto digitos = [](QByteArrayView v) {
+            return !v.isEmpty() && std::all_of(v.begin(), v.end(), [](char c) { return c >= '0' && c <= '9'; });
+        };
+        if (t.size() == 5 && t[0] == 'T')
+            return digitos(t.sliced(1));
+        if (t.size() == 7 && t[2] == 'T')
+            return digitos(t.first(2)) && digitos(t.sliced(3));
+        return t.size() >= 2 && (t[0] == 'F' || t[0] == 'I' || t[0] == 'N') && digitos(t.sliced(1));
+    }
+
     void fechaC420()
     {
         Totalizador &t = red.c420;
         if (!t.aberto)
             return;
         t.aberto = false;
-        if (perfil == "B")
+        if (perfil == "B" && t.comItens)
             confere(t.linha, t.indice, "VLR_ACUM_TOT", t.valor, t.somaC425, QStringLiteral("da soma de VL_ITEM dos registros C425 do totalizador"));
     }
 
@@ -1047,7 +1062,7 @@ struct ConferenciaCruzada::Estado
             const qint64 v = valor0("VLR_ACUM_TOT");
             if (!foraDoValorBruto(tot))
                 red.somaBruta += v;
-            red.c420 = Totalizador{atual(), indice, v, 0, true};
+            red.c420 = Totalizador{atual(), indice, v, 0, true, totalizadorComItens(tot)};
             return;
         }
         case cod("C425"):

@@ -298,6 +298,10 @@ TEST_F(ValidaCruzadaTest, EachRuleGivesExactlyItsFinding)
         {"a partial total against its item summaries (profile B)",
          {{1, 14, QStringLiteral("B")}, {28, -1, QString()}, {29, -1, QString()}, {28, 0, QStringLiteral("|C425|1001|5|UN|45,00|0,00|0,00|")}},
          {QStringLiteral("27|C420|3|VLR_ACUM_TOT|VLR_ACUM_TOT informado (50,00) difere da soma de VL_ITEM dos registros C425 do totalizador (45,00)|50,00")}},
+        {"a discount total has no item summaries (profile B)",
+         {{1, 14, QStringLiteral("B")}, {26, 7, QStringLiteral("55,00")}, {28, -1, QString()}, {29, -1, QString()},
+          {28, 0, QStringLiteral("|C425|1001|5|UN|50,00|0,00|0,00|")}, {28, 0, QStringLiteral("|C420|DT|5,00|||")}},
+         {}},
         // inventory
         {"VL_INV against the items", {{54, 3, QStringLiteral("900,00")}},
          {QStringLiteral("54|H005|3|VL_INV|VL_INV informado (900,00) difere da soma de VL_ITEM dos registros H010 (1000,00)|900,00")}},
