@@ -3,7 +3,9 @@
 #include "cartoes.h"
 #include "cupomfiscal.h"
 #include "grupo.h"
+#include "inventario.h"
 #include "notafiscal.h"
+#include "producao.h"
 
 #include "app/motor/contexto.h"
 
@@ -17,9 +19,14 @@ GruposExtracao gruposDasCaixas(ContextoGeracao &ctx)
         g.aposPercurso.push_back(std::make_unique<ExtracaoApuracaoICMS>(ctx));
     if (ctx.cfg.CbE500)
         g.aposPercurso.push_back(std::make_unique<ExtracaoApuracaoIPI>(ctx));
-    // Coupon printers report nothing to the assessments.
+    // Production and stock, then the coupon printers (they report nothing to the assessments), then the
+    // inventory.
+    if (ctx.cfg.CbK100E || ctx.cfg.cbK100C)
+        g.aposPercurso.push_back(std::make_unique<ExtracaoProducao>(ctx));
     if (ctx.cfg.CbC400)
         g.aposPercurso.push_back(std::make_unique<ExtracaoCupomFiscal>(ctx));
+    if (ctx.cfg.CbInv)
+        g.aposPercurso.push_back(std::make_unique<ExtracaoInventario>(ctx));
     // Card and electronic payment operations, before Block 1's 1010 takes their flag.
     if (ctx.cfg.Cb1600 || ctx.cfg.Cb1601)
         g.aposPercurso.push_back(std::make_unique<ExtracaoOperacoesCartao>(ctx));
