@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 class ProducaoTest : public BaseDemoMotorTest
@@ -83,8 +85,8 @@ TEST_P(ProducaoTest, InventarioDoUltimoDiaDoMes)
     const QStringList linhas = gera();
     const QStringList h005 = comCodigo(linhas, u"H005"_qs), h010 = comCodigo(linhas, u"H010"_qs);
     ASSERT_EQ(h005.size(), 1);
-    EXPECT_EQ(campos(h005[0])[2], u"28022026");
-    EXPECT_EQ(campos(h005[0])[4], u"01");
+    EXPECT_EQ(campos(h005[0])[2], u"28022026"_qs);
+    EXPECT_EQ(campos(h005[0])[4], u"01"_qs);
     QHash<QString, QStringList> porItem;   // COD_ITEM + "|" + COD_PART
     for (const QString &l : h010)
         porItem.insert(campos(l)[2] + u'|' + campos(l)[8], campos(l));
@@ -93,19 +95,19 @@ TEST_P(ProducaoTest, InventarioDoUltimoDiaDoMes)
     EXPECT_FALSE(porItem.contains(u"61003|"_qs));
     ASSERT_TRUE(porItem.contains(u"60001-03|"_qs));
     ASSERT_TRUE(porItem.contains(u"60001|"_qs));
-    // One item in two sectors: summed; 1253,77 + 2,02 (month 2) + 50,03 over 251,5 (month 2) + 10.
+    // One item in two sectors, summed: 1255,79 + 50,03 over 252,5 + 10.
     const QStringList mp = porItem.value(u"61001|"_qs);
     ASSERT_FALSE(mp.isEmpty());
-    EXPECT_EQ(mp[4], u"262,500");
-    EXPECT_EQ(mp[6], u"1305,82");
-    EXPECT_EQ(mp[5], u"4,974552");
-    EXPECT_EQ(mp[7], u"0");
+    EXPECT_EQ(mp[4], u"262,500"_qs);
+    EXPECT_EQ(mp[6], u"1305,82"_qs);
+    EXPECT_EQ(mp[5], u"4,974552"_qs);
+    EXPECT_EQ(mp[7], u"0"_qs);
     // Ownership by holder: goods of the company held by a third party ("1"), a third party's held by
     // the company ("2"), each holder a 0150; a blank account is "0"; a quantity 0 has no unit value.
-    EXPECT_EQ(porItem.value(u"61001|90020"_qs).value(7), u"1");
-    EXPECT_EQ(porItem.value(u"61004|90021"_qs).value(7), u"2");
-    EXPECT_EQ(porItem.value(u"61002|"_qs).value(10), u"0");
-    EXPECT_EQ(porItem.value(u"61002|"_qs).value(5), u"0,000000");
+    EXPECT_EQ(porItem.value(u"61001|90020"_qs).value(7), u"1"_qs);
+    EXPECT_EQ(porItem.value(u"61004|90021"_qs).value(7), u"2"_qs);
+    EXPECT_EQ(porItem.value(u"61002|"_qs).value(10), u"0"_qs);
+    EXPECT_EQ(porItem.value(u"61002|"_qs).value(5), u"0,000000"_qs);
     const QStringList p0150 = comCodigo(linhas, u"0150"_qs);
     for (const char *c : {"90020", "90021"})
         EXPECT_EQ(std::count_if(p0150.cbegin(), p0150.cend(), [&](const QString &l) { return campos(l)[2] == QLatin1StringView(c); }), 1) << c;
@@ -172,28 +174,28 @@ TEST_P(ProducaoTest, ModuloCDaEmpresaEmMemoria)
     EXPECT_EQ(sped.Bloco_K.tipoLeiaute(), itlSimplificado);
     ASSERT_EQ(k100->RegistroK230.Count(), 2);
     const TRegistroK230 *op1 = k100->RegistroK230.Items(0), *op2 = k100->RegistroK230.Items(1);
-    EXPECT_EQ(op1->COD_DOC_OP, u"OP2026021");
-    EXPECT_EQ(op1->COD_ITEM, u"60001");
+    EXPECT_EQ(op1->COD_DOC_OP, u"OP2026021"_qs);
+    EXPECT_EQ(op1->COD_ITEM, u"60001"_qs);
     EXPECT_EQ(op1->DT_INI_OP, QDate(2026, 2, 2));
     EXPECT_EQ(op1->DT_FIN_OP, QDate(2026, 2, 20));   // finished: 60 + 42 - 2 of 100
     EXPECT_EQ(op1->QTD_ENC, Quantidade(100));
     ASSERT_EQ(op1->RegistroK235.Count(), 3);
     EXPECT_EQ(op1->RegistroK235.Items(0)->DT_SAIDA, QDate(2026, 2, 3));
-    EXPECT_EQ(op1->RegistroK235.Items(1)->COD_ITEM, u"61002");
-    EXPECT_EQ(op1->RegistroK235.Items(2)->QTD, *Quantidade::parse(u"3,75"));
-    EXPECT_EQ(op2->COD_DOC_OP, u"OP2026022");
+    EXPECT_EQ(op1->RegistroK235.Items(1)->COD_ITEM, u"61002"_qs);
+    EXPECT_EQ(op1->RegistroK235.Items(2)->QTD, *Quantidade::parse(u"3,75"_qs));
+    EXPECT_EQ(op2->COD_DOC_OP, u"OP2026022"_qs);
     EXPECT_FALSE(op2->DT_FIN_OP.isValid());           // 30 of 80
     EXPECT_EQ(op2->QTD_ENC, Quantidade(30));
     ASSERT_EQ(op2->RegistroK235.Count(), 1);
-    EXPECT_EQ(op2->RegistroK235.Items(0)->COD_ITEM, u"61001");
-    EXPECT_EQ(op2->RegistroK235.Items(0)->COD_INS_SUBST, u"61003");
+    EXPECT_EQ(op2->RegistroK235.Items(0)->COD_ITEM, u"61001"_qs);
+    EXPECT_EQ(op2->RegistroK235.Items(0)->COD_INS_SUBST, u"61003"_qs);
     ASSERT_EQ(k100->RegistroK250.Count(), 1);
-    EXPECT_EQ(k100->RegistroK250.Items(0)->COD_ITEM, u"61005");
+    EXPECT_EQ(k100->RegistroK250.Items(0)->COD_ITEM, u"61005"_qs);
     EXPECT_EQ(k100->RegistroK250.Items(0)->QTD, Quantidade(40));
     ASSERT_EQ(k100->RegistroK250.Items(0)->RegistroK255.Count(), 1);
     EXPECT_EQ(k100->RegistroK250.Items(0)->RegistroK255.Items(0)->QTD, Quantidade(42));
     ASSERT_EQ(k100->RegistroK220.Count(), 1);
-    EXPECT_EQ(k100->RegistroK220.Items(0)->COD_ITEM_DEST, u"61003");
+    EXPECT_EQ(k100->RegistroK220.Items(0)->COD_ITEM_DEST, u"61003"_qs);
 }
 
 TEST_P(ProducaoTest, LeiauteCompletoDeCadaModulo)
