@@ -4,8 +4,10 @@
 // production of the month in the company's module ("C", EMP_PARAM PRO/200): orders with their consumption
 // and finished quantities (OF1, MAT_MOV, PA_MOV), formulas of both kinds (PCPFT, PCPFT2), a substitution
 // of an input and a transfer between items (OUT_MOV), and production by a third-party knitter (TECEL with
-// its entries and exits, COMP_MATERIAL). Nothing depends on the scale or draws at random but the holders'
-// documents, so every scale gives the same rows.
+// its entries and exits, COMP_MATERIAL); and the other modules' orders, each giving its statement rows:
+// dyeing by colour and with a print (FAL), the fabric's dyeing and its write-off (TINTUR, TINTURB), the
+// company's own knitting (TECEL of the FAC code) and a knitting order (OF_MALHA). Nothing depends on the
+// scale or draws at random but the holders' documents, so every scale gives the same rows.
 #include "gerador.h"
 
 #include "identificadores.h"
@@ -25,6 +27,8 @@ constexpr const char *kDepositario = "90020";       // holds the company's goods
 constexpr const char *kProprietario = "90021";      // owns goods the company holds
 constexpr const char *kFaccao = "M01";              // EMP_PARAM FAC/80: the company's own knitting
 constexpr const char *kMalhariaTerceiro = "T01";    // a third-party knitter
+constexpr const char *kCor = "AZ";                  // a colour of the dyeing orders (CADCORTIN)
+constexpr const char *kEstampa = "E01";             // a print
 
 } // namespace
 
@@ -40,13 +44,8 @@ void GeradorDemo::geraProducao(Carga &carga)
         carga.grava(l);
     }
     {
-        Linha &l = carga.linha(tab::TABSPED);
-        l[col::TABSPED::CODIGO] = "03";
-        l[col::TABSPED::DESCRICAO] = "Em processo";
-        carga.grava(l);
-    }
-    {
-        // Sectors: kind, SPED code (empty: the item keeps its code), in the inventory.
+        // Sectors: kind, SPED code (empty: the item keeps its code; "03" is in TABSPED with the other item
+        // types), in the inventory.
         const struct { const char *codigo; const char *tipo; const char *codsped; const char *inventario; } setores[] = {
             {"ALM", "M", nullptr, "S"}, {"AUX", "M", nullptr, nullptr}, {"PRD", "P", nullptr, "S"},
             {"EPP", "P", "03", "S"},    {"SRV", "S", nullptr, "S"},     {"EXC", "M", nullptr, "N"},
@@ -120,6 +119,35 @@ void GeradorDemo::geraProducao(Carga &carga)
             m[col::PCPFT::CODIGO2] = f[1];
             m[col::PCPFT::TIPO] = f[2];
             carga.grava(m);
+        }
+        // The other modules' masters: a recipe of the colour "AZ" (module T), the print "E01" variant 1 on
+        // the knitted fabric (E, a colour and print code of its own) and the dyed input of the fabric (D).
+        {
+            Linha &r = carga.linha(tab::RECEITA);
+            r[col::RECEITA::CODIGO] = "RC01";
+            r[col::RECEITA::VARIANTE] = "1";
+            r[col::RECEITA::COR] = kCor;
+            carga.grava(r);
+            Linha &t = carga.linha(tab::MAT_TIN);
+            t[col::MAT_TIN::RECEITA] = "RC01";
+            t[col::MAT_TIN::VARIANTE] = "1";
+            t[col::MAT_TIN::CODIGO] = kMateriaPrima;
+            t[col::MAT_TIN::QTDE] = Decimal{1, 0};
+            carga.grava(t);
+            Linha &e = carga.linha(tab::EST_QUADRO);
+            e[col::EST_QUADRO::ESTAMPA] = kEstampa;
+            e[col::EST_QUADRO::VARIANTE] = "1";
+            e[col::EST_QUADRO::PRODUTO] = kMalha;
+            e[col::EST_QUADRO::CONSUMO] = Decimal{1, 0};
+            carga.grava(e);
+            Linha &ct = carga.linha(tab::CADCORTIN);
+            ct[col::CADCORTIN::CODIGO] = "E01 - V1";
+            ct[col::CADCORTIN::DESCRICAO] = "Estampa floral, variante 1";
+            carga.grava(ct);
+            Linha &mt = carga.linha(tab::CADMATTI);
+            mt[col::CADMATTI::CODIGO] = kMateriaPrima;
+            mt[col::CADMATTI::CODIGO2] = kMalha;
+            carga.grava(mt);
         }
         Linha &c = carga.linha(tab::COMP_MATERIAL);
         c[col::COMP_MATERIAL::MATERIAL] = kMalha;
@@ -200,6 +228,10 @@ void GeradorDemo::geraProducao(Carga &carga)
         // ---- Production orders (module "C"): the finished one and one still running ----
         const QDate inicio = mes.inicio.addDays(1);
         const QByteArray op1 = "OP" + aaaamm + "1", op2 = "OP" + aaaamm + "2", tecel = "TC" + aaaamm;
+        // The other modules' orders: dyeing by colour (T) and with a print (E), a dyeing of the fabric (R,
+        // with its write-off of D), the company's own knitting (K) and a knitting order (L).
+        const QByteArray fal = "FL" + aaaamm, falEstampa = "FE" + aaaamm, tintur = "TT" + aaaamm, tecelFac = "TK" + aaaamm,
+                         ofMalha = "OM" + aaaamm;
         const struct { const QByteArray &numero; const char *produto; int ativos; } ordens[] = {
             {op1, kProdutoAcabado, 100}, {op2, kProdutoProcesso, 80}};
         for (const auto &o : ordens) {
@@ -219,6 +251,9 @@ void GeradorDemo::geraProducao(Carga &carga)
             {op1, kMateriaPrima, 3, "BC", "S", 125000, nullptr}, {op1, kMateriaPrima, 10, "BC", "S", 37500, nullptr},
             {op1, kEmbalagem, 5, "MN", "S", 1000000, nullptr},   {op2, kMateriaPrima, 6, "BC", "S", 33333, nullptr},
             {tecel, kMalha, 15, "BT", "E", 400000, nullptr},     {tecel, kMateriaPrima, 15, "BT", "S", 420000, kMalhariaTerceiro},
+            {fal, kMateriaPrima, 22, "TI", "S", 50000, nullptr}, {falEstampa, kMateriaPrima, 23, "TI", "S", 20000, nullptr},
+            {tintur, kMateriaPrima, 24, "BT", "S", 360000, nullptr}, {tecelFac, kMateriaPrima, 17, "BC", "S", 260000, nullptr},
+            {tecelFac, kMalha, 19, "PR", "E", 250000, nullptr},
         };
         for (const Mov &v : movimentos) {
             namespace M = col::MAT_MOV;
@@ -259,6 +294,69 @@ void GeradorDemo::geraProducao(Carga &carga)
             i[col::TECEL_ITEN::CODIGO] = kMalha;
             i[col::TECEL_ITEN::BAIXADA] = "S";
             carga.grava(i);
+        }
+        {
+            const struct { const QByteArray &numero; const char *cor; const char *estampa; qint64 pesoDev; } ordensFal[] = {
+                {fal, kCor, nullptr, 380000}, {falEstampa, "CZ", kEstampa, 150000}};
+            for (const auto &o : ordensFal) {
+                namespace F = col::FAL;
+                Linha &l = carga.linha(tab::FAL);
+                l[F::NUMERO] = o.numero;
+                l[F::COR] = o.cor;
+                l[F::DATA_INI] = inicio;
+                l[F::DATA_FIN] = mes.inicio.addDays(24);
+                if (o.estampa) {
+                    l[F::ESTAMPA] = o.estampa;
+                    l[F::VAR_EST] = "1";
+                }
+                carga.grava(l);
+                Linha &i = carga.linha(tab::FAL_ITEN);
+                i[col::FAL_ITEN::FAL] = o.numero;
+                i[col::FAL_ITEN::PESO_DEV] = Decimal{o.pesoDev, 4};
+                carga.grava(i);
+            }
+            // The fabric dyed: 36 kg returned of 40 kg of yarn (the write-off's gross quantity is 40).
+            Linha &t = carga.linha(tab::TINTUR);
+            t[col::TINTUR::NUMERO] = tintur;
+            t[col::TINTUR::DATS] = inicio;
+            t[col::TINTUR::DATA_BAIXA] = mes.inicio.addDays(23);
+            carga.grava(t);
+            Linha &ti = carga.linha(tab::TINTUR_ITEN);
+            ti[col::TINTUR_ITEN::NUMERO] = tintur;
+            ti[col::TINTUR_ITEN::CODIGO2] = kMalha;
+            ti[col::TINTUR_ITEN::CODIGO] = kMateriaPrima;
+            ti[col::TINTUR_ITEN::PESO_RETORNO] = Decimal{36, 0};
+            ti[col::TINTUR_ITEN::PESO_LIQUIDO] = Decimal{40, 0};
+            carga.grava(ti);
+            Linha &tb = carga.linha(tab::TINTURB);
+            tb[col::TINTURB::NUMERO] = tintur;
+            tb[col::TINTURB::CODIGO2] = kMalha;
+            tb[col::TINTURB::CODIGO] = kMateriaPrima;
+            tb[col::TINTURB::DT_LAN] = mes.inicio.addDays(23);
+            tb[col::TINTURB::QUANT] = Decimal{36, 0};
+            carga.grava(tb);
+            // The company's own knitting (MALHARIA the FAC code) and a knitting order with 40 of 100 kg written off.
+            Linha &k = carga.linha(tab::TECEL);
+            k[col::TECEL::NUMERO] = tecelFac;
+            k[col::TECEL::DT_INICIO] = inicio;
+            k[col::TECEL::MALHARIA] = kFaccao;
+            carga.grava(k);
+            Linha &ki = carga.linha(tab::TECEL_ITEN);
+            ki[col::TECEL_ITEN::NUMERO] = tecelFac;
+            ki[col::TECEL_ITEN::CODIGO] = kMalha;
+            ki[col::TECEL_ITEN::BAIXADA] = "S";
+            carga.grava(ki);
+            Linha &om = carga.linha(tab::OF_MALHA);
+            om[col::OF_MALHA::NUM_OF] = ofMalha;
+            om[col::OF_MALHA::MATERIAL] = kMalha;
+            om[col::OF_MALHA::DATA] = inicio;
+            om[col::OF_MALHA::KG_TOTAL] = Decimal{100, 0};
+            carga.grava(om);
+            Linha &ob = carga.linha(tab::OF_MALHA_BAIXAS);
+            ob[col::OF_MALHA_BAIXAS::NUM_OF] = ofMalha;
+            ob[col::OF_MALHA_BAIXAS::DATA] = mes.inicio.addDays(15);
+            ob[col::OF_MALHA_BAIXAS::QTDE] = Decimal{40, 0};
+            carga.grava(ob);
         }
         // The raw material replaced the combed one in the running order; a transfer between the two.
         const struct { QByteArray doc; const char *tipo; int dia; const char *orig; const char *dest; qint64 qtde; } outros[] = {

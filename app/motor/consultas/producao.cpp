@@ -89,14 +89,17 @@ QString statementC()
         .arg(QLatin1StringView(kPeriodo), QLatin1StringView(kJoinsFormula), substituicoes(), QLatin1StringView(kTipoFormula));
 }
 
-// Statements M (formulas of PCPFT, input in CODIGO2) and Q (PCPFT2, input in INSUMO).
+// Statements M (formulas of PCPFT, input in CODIGO2) and Q (PCPFT2, input in INSUMO). Their rows are not
+// distinct, so the formula is a condition: a formula listing the same input twice does not double a
+// consumption.
 QString statementMQ(bool q)
 {
-    const QString formula = q ? QStringLiteral("LEFT JOIN {PCPFT2} FT ON (FT.CODIGO = OF1.CODIGO AND FT.INSUMO = CONS.CODIGO)")
-                              : QStringLiteral("LEFT JOIN {PCPFT} FT ON (FT.CODIGO = OF1.CODIGO AND FT.CODIGO2 = CONS.CODIGO)");
-    QString joins = QString::fromLatin1(kJoinsFormula);
+    QString formula = QStringLiteral("EXISTS (SELECT 1 FROM {%1} FT\n%2\n"
+                                     "         WHERE FT.CODIGO = OF1.CODIGO AND FT.INSUMO = CONS.CODIGO AND %3)")
+                          .arg(q ? QStringLiteral("PCPFT2") : QStringLiteral("PCPFT"), QLatin1StringView(kJoinsFormula),
+                               QLatin1StringView(kTipoFormula));
     if (!q)
-        joins.replace(QStringLiteral("FT.INSUMO"), QStringLiteral("FT.CODIGO2"));
+        formula.replace(QStringLiteral("FT.INSUMO"), QStringLiteral("FT.CODIGO2"));
     return QStringLiteral(
                "SELECT OF1.NUMERO AS COD_DOC_OP, OF1.CODIGO AS COD_ITEM, OF1.DT_INICIO AS DT_INI_OP, OF1.DT_FINAL AS DT_FIN_OP,\n"
                "  OF1.QTDE_B AS QTD_ENC, CASE WHEN OF1.DT_FINAL < CONS.DT THEN OF1.DT_FINAL ELSE CONS.DT END AS DT_SAIDA,\n"
@@ -110,13 +113,12 @@ QString statementMQ(bool q)
                "   SELECT NUM_DOCTO, CODIGO, DT_MVTO AS DT, 'P' AS TIPO, SUM(QTDE) AS QTD FROM {PA_MOV}\n"
                "     WHERE OPERACAO = 'S' AND TP_MOV IN ('BO', 'MN') AND DT_MVTO BETWEEN %1 AND QTDE <> 0\n"
                "     GROUP BY NUM_DOCTO, CODIGO, DT_MVTO) CONS ON (CONS.NUM_DOCTO = OF1.NUMERO)\n"
-               "%2\n%3\n"
-               "LEFT JOIN %4 ON (SB.NUM_DOCTO = CONS.NUM_DOCTO AND SB.CODIGO_DEST = CONS.CODIGO)\n"
+               "LEFT JOIN %2 ON (SB.NUM_DOCTO = CONS.NUM_DOCTO AND SB.CODIGO_DEST = CONS.CODIGO)\n"
                "WHERE (OF1.DT_FINAL IS NULL AND OF1.DT_INICIO <= :DTFINAL)\n"
                "   OR (OF1.DT_FINAL BETWEEN %1 AND CONS.CODIGO IS NOT NULL AND CONS.CODIGO <> OF1.CODIGO\n"
                "       AND PRD.CODSPED IN (%PRODUTO%)\n"
-               "       AND ((FT.CODIGO IS NOT NULL AND %5) OR SB.CODIGO_ORIG IS NOT NULL))")
-        .arg(QLatin1StringView(kPeriodo), formula, joins, substituicoes(), QLatin1StringView(kTipoFormula));
+               "       AND (%3 OR SB.CODIGO_ORIG IS NOT NULL))")
+        .arg(QLatin1StringView(kPeriodo), substituicoes(), formula);
 }
 
 // The period's material exits with an input type, per document, item and day (statements T and E).

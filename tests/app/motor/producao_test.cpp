@@ -172,7 +172,7 @@ TEST_P(ProducaoTest, ModuloCDaEmpresaEmMemoria)
     geraEmMemoria(sped);
     const TRegistroK100 *k100 = sped.Bloco_K.RegistroK001().RegistroK100.Items(0);
     EXPECT_EQ(sped.Bloco_K.tipoLeiaute(), itlSimplificado);
-    ASSERT_EQ(k100->RegistroK230.Count(), 2);
+    ASSERT_EQ(k100->RegistroK230.Count(), 3);
     const TRegistroK230 *op1 = k100->RegistroK230.Items(0), *op2 = k100->RegistroK230.Items(1);
     EXPECT_EQ(op1->COD_DOC_OP, u"OP2026021"_qs);
     EXPECT_EQ(op1->COD_ITEM, u"60001"_qs);
@@ -189,11 +189,24 @@ TEST_P(ProducaoTest, ModuloCDaEmpresaEmMemoria)
     ASSERT_EQ(op2->RegistroK235.Count(), 1);
     EXPECT_EQ(op2->RegistroK235.Items(0)->COD_ITEM, u"61001"_qs);
     EXPECT_EQ(op2->RegistroK235.Items(0)->COD_INS_SUBST, u"61003"_qs);
-    ASSERT_EQ(k100->RegistroK250.Count(), 1);
+    // The second pass: the order with a print, under its print and variant.
+    const TRegistroK230 *estampa = k100->RegistroK230.Items(2);
+    EXPECT_EQ(estampa->COD_ITEM, u"E01 - V1"_qs);
+    EXPECT_EQ(estampa->DT_FIN_OP, QDate(2026, 2, 25));
+    EXPECT_EQ(estampa->QTD_ENC, Quantidade(15));
+    ASSERT_EQ(estampa->RegistroK235.Count(), 1);
+    EXPECT_EQ(estampa->RegistroK235.Items(0)->QTD, Quantidade(2));
+    // The third party's knitting (W), then the dyeing write-off (D): 36 returned of 40 gross.
+    ASSERT_EQ(k100->RegistroK250.Count(), 2);
     EXPECT_EQ(k100->RegistroK250.Items(0)->COD_ITEM, u"61005"_qs);
     EXPECT_EQ(k100->RegistroK250.Items(0)->QTD, Quantidade(40));
     ASSERT_EQ(k100->RegistroK250.Items(0)->RegistroK255.Count(), 1);
     EXPECT_EQ(k100->RegistroK250.Items(0)->RegistroK255.Items(0)->QTD, Quantidade(42));
+    EXPECT_EQ(k100->RegistroK250.Items(1)->DT_PROD, QDate(2026, 2, 24));
+    EXPECT_EQ(k100->RegistroK250.Items(1)->QTD, Quantidade(36));
+    ASSERT_EQ(k100->RegistroK250.Items(1)->RegistroK255.Count(), 1);
+    EXPECT_EQ(k100->RegistroK250.Items(1)->RegistroK255.Items(0)->COD_ITEM, u"61001"_qs);
+    EXPECT_EQ(k100->RegistroK250.Items(1)->RegistroK255.Items(0)->QTD, Quantidade(40));
     ASSERT_EQ(k100->RegistroK220.Count(), 1);
     EXPECT_EQ(k100->RegistroK220.Items(0)->COD_ITEM_DEST, u"61003"_qs);
 }
@@ -201,10 +214,11 @@ TEST_P(ProducaoTest, ModuloCDaEmpresaEmMemoria)
 TEST_P(ProducaoTest, LeiauteCompletoDeCadaModulo)
 {
     cfg.cbK100C = true;
-    // Module, K230s, K235s and K250s of the demo month ("CX" runs only the first pass).
+    // Module, K230s, K235s and K250s of the demo month ("CX" runs only the first pass; "R" also runs the
+    // third-party knitting of W).
     const struct { const char *codigo; int k230, k235, k250; } casos[] = {
-        {"C", 2, 4, 1}, {"", 2, 4, 1}, {"CX", 2, 4, 0}, {"L", 0, 0, 0}, {"M", 6, 1, 0}, {"Q", 6, 1, 0},
-        {"QQ", 6, 1, 0}, {"R", 0, 0, 0}, {"T", 0, 0, 0},
+        {"C", 3, 5, 2}, {"", 3, 5, 2}, {"CX", 2, 4, 0}, {"L", 1, 1, 0}, {"M", 6, 1, 0}, {"Q", 6, 1, 0},
+        {"QQ", 6, 1, 0}, {"R", 2, 2, 1}, {"T", 2, 2, 0},
     };
     for (const auto &c : casos) {
         modulo(QString::fromLatin1(c.codigo));

@@ -90,8 +90,9 @@ TEST_P(ProducaoConsultas, TodosOsModulosDeProducao)
 {
     const QStringList k230{u"COD_DOC_OP"_s, u"COD_ITEM"_s, u"DT_INI_OP"_s, u"DT_FIN_OP"_s, u"QTD_ENC"_s, u"DT_SAIDA"_s,
                            u"COD_ITEM_K235"_s, u"QTD"_s, u"TIPO"_s, u"TP_INSUMO"_s, u"COD_INS_SUBST"_s};
+    // The K250 statements give the replaced input before the kinds (statements W and D group by it).
     const QStringList k250{u"DT_PROD"_s, u"COD_ITEM"_s, u"QTD"_s, u"DT_CONS"_s, u"COD_ITEM_K255"_s, u"QTD_K255"_s,
-                           u"TIPO"_s, u"TP_INSUMO"_s, u"COD_INS_SUBST"_s};
+                           u"COD_INS_SUBST"_s, u"TIPO"_s, u"TP_INSUMO"_s};
     auto valores = [](QChar i) {
         auto v = kPeriodo;
         if (producaoUsaFac(i))
@@ -99,16 +100,17 @@ TEST_P(ProducaoConsultas, TodosOsModulosDeProducao)
         return v;
     };
     // The month's two orders of module "C" with their consumption; M and Q also take the earlier months'
-    // orders still without an end; the third-party knitting of W.
+    // orders still without an end; one order with one consumption of each other module; the third-party
+    // knitting of W and the dyeing write-off of D.
     const struct { char instrucao; int linhasDemo; } casos[] = {
-        {'C', 4}, {'E', 0}, {'L', 0}, {'M', 6}, {'Q', 6}, {'R', 0}, {'T', 0}, {'K', 0}};
+        {'C', 4}, {'E', 1}, {'L', 1}, {'M', 6}, {'Q', 6}, {'R', 1}, {'T', 1}, {'K', 1}};
     for (const auto &c : casos) {
         int linhas = -1;
         EXPECT_EQ(colunas(sqlProducaoK230(local, QChar::fromLatin1(c.instrucao)), valores(QChar::fromLatin1(c.instrucao)), &linhas), k230)
             << c.instrucao;
         EXPECT_EQ(linhas, c.linhasDemo) << c.instrucao;
     }
-    for (const auto &c : {std::pair{'W', 1}, std::pair{'D', 0}}) {
+    for (const auto &c : {std::pair{'W', 1}, std::pair{'D', 1}}) {
         int linhas = -1;
         EXPECT_EQ(colunas(sqlProducaoK250(local, QChar::fromLatin1(c.first)), valores(QChar::fromLatin1(c.first)), &linhas), k250)
             << c.first;
