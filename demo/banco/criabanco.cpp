@@ -2,9 +2,23 @@
 // transaction per step, so Firebird commits (and writes its pages) once per step, not per table.
 #include "criabanco.h"
 
+#include <QSqlError>
+
 #include <stdexcept>
 
 namespace demo {
+
+namespace {
+
+// Commits a step's DDL. Firebird checks a new key against the loaded rows only at the commit: a failed
+// commit (duplicated rows of a key) must stop the creation, not leave the tables without keys and indices.
+void confirma(QSqlDatabase &db, const QString &etapa)
+{
+    if (!db.commit())
+        throw std::runtime_error(QStringLiteral("%1: %2").arg(etapa, db.lastError().text()).toStdString());
+}
+
+} // namespace
 
 ResultadoCriacao criaBancoDemo(ServidorDemo &servidor, const OpcoesGerador &opcoes, bool recria,
                                const Progresso &progresso)
@@ -38,7 +52,7 @@ ResultadoCriacao criaBancoDemo(ServidorDemo &servidor, const OpcoesGerador &opco
         db.transaction();
         for (const Tabela &t : esquema())
             executaSql(db, ddlCriaTabela(t, servidor.tipo()));
-        db.commit();
+        confirma(db, QStringLiteral("Criando as tabelas"));
     }
     r.segundosTabelas = etapa.restart() / 1000.0;
 
@@ -61,7 +75,7 @@ ResultadoCriacao criaBancoDemo(ServidorDemo &servidor, const OpcoesGerador &opco
             for (const QString &ddl : ddlIndices(t, servidor.tipo()))
                 executaSql(db, ddl);
         }
-        db.commit();
+        confirma(db, QStringLiteral("Criando chaves e índices"));
     }
     {
         std::unique_ptr<Carga> carga = servidor.novaCarga();

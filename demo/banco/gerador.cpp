@@ -60,6 +60,7 @@ void GeradorDemo::geraDados(Carga &carga)
     geraBeneficiosFiscais(carga);
     geraEcf(carga);
     geraPagamentosEletronicos(carga);
+    geraProducao(carga);
 }
 
 void GeradorDemo::geraEmpresa(Carga &carga)

@@ -127,6 +127,8 @@ private:
     void geraEcf(Carga &carga);
     // Card receivables, the payment institution, accounts, representatives and current-account entries.
     void geraPagamentosEletronicos(Carga &carga);
+    // Inventory, stock sectors, produced items and inputs, and the production of every whole month.
+    void geraProducao(Carga &carga);
 
     // Shared helpers.
     QByteArray registraCep(Carga &carga, Aleatorio &rnd, int prefixoMinimo, int prefixoMaximo, int codMun,

@@ -3,7 +3,9 @@
 #include "cartoes.h"
 #include "cupomfiscal.h"
 #include "grupo.h"
+#include "inventario.h"
 #include "notafiscal.h"
+#include "producao.h"
 
 #include "app/motor/contexto.h"
 
@@ -20,6 +22,11 @@ GruposExtracao gruposDasCaixas(ContextoGeracao &ctx)
         g.aposPercurso.push_back(std::make_unique<ExtracaoApuracaoICMS>(ctx));
     if (ctx.cfg.CbE500)
         g.aposPercurso.push_back(std::make_unique<ExtracaoApuracaoIPI>(ctx));
+    // Production and stock, then the inventory.
+    if (ctx.cfg.CbK100E || ctx.cfg.cbK100C)
+        g.aposPercurso.push_back(std::make_unique<ExtracaoProducao>(ctx));
+    if (ctx.cfg.CbInv)
+        g.aposPercurso.push_back(std::make_unique<ExtracaoInventario>(ctx));
     // Card and electronic payment operations, before Block 1's 1010 takes their flag.
     if (ctx.cfg.Cb1600 || ctx.cfg.Cb1601)
         g.aposPercurso.push_back(std::make_unique<ExtracaoOperacoesCartao>(ctx));
