@@ -28,16 +28,16 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         cfg.CbC100 = cfg.CbC400 = cfg.CbC500 = cfg.CbD100 = cfg.CbD500 = false;
-        cfg.CbE100 = cfg.CbE500 = false;
+        cfg.CbE100 = true;   // the ICMS assessment that the validator requires of every file
+        cfg.CbE500 = false;
         periodo(2026, 2);
     }
 
+    // The month, with the inventory and the stock of its last day.
     void periodo(int ano, int mes)
     {
-        cfg.dtEntIni = QDate(ano, mes, 1);
-        cfg.dtEntFim = cfg.dtEntIni.addMonths(1).addDays(-1);
+        BaseDemoMotorTest::periodo(ano, mes);
         cfg.DtInv = cfg.DtInvK = cfg.dtEntFim;
-        cfg.EdtArq = cfg.nomeArquivoPadrao();
     }
 
     void executa(const QString &sql)
