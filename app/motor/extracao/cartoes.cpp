@@ -1,24 +1,14 @@
 // Card and electronic payment operations.
 #include "cartoes.h"
 
+#include "campos.h"
 #include "app/motor/consultas/cartoes.h"
 #include "app/motor/contexto.h"
 #include "data/tifield.h"
 #include "data/tiquery.h"
 
-namespace {
-
-QString texto(const TTIQuery &q, const char *coluna)
-{
-    return q.fieldByName(QString::fromLatin1(coluna)).asString();
-}
-
-Amount valor(const TTIQuery &q, const char *coluna)
-{
-    return q.fieldByName(QString::fromLatin1(coluna)).asCurrency();
-}
-
-} // namespace
+using campos::texto;
+using campos::valor;
 
 bool periodoTem1600(const ContextoGeracao &ctx)
 {

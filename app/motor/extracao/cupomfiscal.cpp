@@ -1,6 +1,7 @@
 // Coupon printers.
 #include "cupomfiscal.h"
 
+#include "campos.h"
 #include "cartoes.h"
 
 #include "app/motor/consultas/cupomfiscal.h"
@@ -15,19 +16,8 @@
 #include <algorithm>
 #include <tuple>
 
-namespace {
-
-QString texto(const TTIQuery &q, const char *coluna)
-{
-    return q.fieldByName(QString::fromLatin1(coluna)).asString();
-}
-
-Amount valor(const TTIQuery &q, const char *coluna)
-{
-    return q.fieldByName(QString::fromLatin1(coluna)).asCurrency();
-}
-
-} // namespace
+using campos::texto;
+using campos::valor;
 
 bool codigoEstacaoSimples(const QString &codigo)
 {

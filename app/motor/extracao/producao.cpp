@@ -1,6 +1,7 @@
 // Production and stock extraction.
 #include "producao.h"
 
+#include "campos.h"
 #include "app/motor/consultas/inventario.h"
 #include "app/motor/consultas/producao.h"
 #include "app/motor/contexto.h"
@@ -11,10 +12,7 @@
 
 namespace {
 
-QString texto(const TTIQuery &q, const char *coluna)
-{
-    return q.fieldByName(QString::fromLatin1(coluna)).asString();
-}
+using campos::texto;
 
 Quantidade quantidade(const TTIQuery &q, const char *coluna)
 {
