@@ -8,6 +8,7 @@
 #include "data/tidatabase.h"
 #include "data/tiquery.h"
 #include "tests/aplicacaonucleo.h"
+#include "tests/app/motor/consultas/baseconsultas.h"
 #include "tests/demo/banco/basemodelo.h"
 
 #include <QTemporaryDir>
@@ -17,46 +18,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-class CupomFiscalConsultas : public ::testing::TestWithParam<QString>
+class CupomFiscalConsultas : public BaseConsultasTest
 {
-protected:
-    void SetUp() override
-    {
-        if (GetParam() == u"PG" && qEnvironmentVariable("LIVRANO_PG_HOST").isEmpty())
-            GTEST_SKIP() << "no PostgreSQL server: run the tests through scripts/test.sh";
-        garanteAplicacaoNucleo();
-        QString erro;
-        ASSERT_TRUE(ConectaBanco(db, &erro, demoteste::copiaModelo(demoteste::kModeloMotor, GetParam(), dir.path(), &base)))
-            << erro.toStdString();
-        local.CarregaArqLocal(db);
-        local.setEmpresa(u"0001 - DEMO"_s);
-    }
-
-    void TearDown() override
-    {
-        db.SetConnected(false);
-        demoteste::apagaCopia(GetParam(), base);
-    }
-
-    // Opens `sql` with `valores` bound and answers its column names.
-    QStringList colunas(const QStringList &sql, const QList<std::pair<QString, QVariant>> &valores)
-    {
-        TTIQuery q(&db);
-        q.SQL = sql;
-        for (const auto &[nome, valor] : valores)
-            q.ParamByName(nome) = valor;
-        q.Open();
-        QStringList nomes;
-        for (int i = 0; i < q.fieldCount(); ++i)
-            nomes << q.fieldName(i).toUpper();
-        q.Close();
-        return nomes;
-    }
-
-    QTemporaryDir dir;
-    TTIDatabase db;
-    QString base;
-    ArqLocal local;
 };
 
 TEST_P(CupomFiscalConsultas, EveryStatementRunsAndGivesTheColumnsRead)

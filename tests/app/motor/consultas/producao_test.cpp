@@ -9,6 +9,7 @@
 #include "data/tidatabase.h"
 #include "data/tiquery.h"
 #include "tests/aplicacaonucleo.h"
+#include "tests/app/motor/consultas/baseconsultas.h"
 #include "tests/demo/banco/basemodelo.h"
 
 #include <QTemporaryDir>
@@ -18,51 +19,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-class ProducaoConsultas : public ::testing::TestWithParam<QString>
+class ProducaoConsultas : public BaseConsultasTest
 {
-protected:
-    void SetUp() override
-    {
-        if (GetParam() == u"PG" && qEnvironmentVariable("LIVRANO_PG_HOST").isEmpty())
-            GTEST_SKIP() << "no PostgreSQL server: run the tests through scripts/test.sh";
-        garanteAplicacaoNucleo();
-        QString erro;
-        ASSERT_TRUE(ConectaBanco(db, &erro, demoteste::copiaModelo(demoteste::kModeloMotor, GetParam(), dir.path(), &base)))
-            << erro.toStdString();
-        local.CarregaArqLocal(db);
-        local.setEmpresa(u"0001 - DEMO"_s);
-    }
-
-    void TearDown() override
-    {
-        db.SetConnected(false);
-        demoteste::apagaCopia(GetParam(), base);
-    }
-
-    // Opens `sql` with `valores` bound; answers its column names and counts its rows in `linhas`.
-    QStringList colunas(const QStringList &sql, const QList<std::pair<QString, QVariant>> &valores, int *linhas = nullptr)
-    {
-        TTIQuery q(&db);
-        q.SQL = sql;
-        for (const auto &[nome, valor] : valores)
-            q.ParamByName(nome) = valor;
-        q.Open();
-        QStringList nomes;
-        for (int i = 0; i < q.fieldCount(); ++i)
-            nomes << q.fieldName(i).toUpper();
-        int n = 0;
-        for (; !q.eof(); q.next())
-            ++n;
-        if (linhas)
-            *linhas = n;
-        q.Close();
-        return nomes;
-    }
-
-    QTemporaryDir dir;
-    TTIDatabase db;
-    QString base;
-    ArqLocal local;
 };
 
 const QList<std::pair<QString, QVariant>> kPeriodo = {{u"DTINICIAL"_s, QDate(2026, 2, 1)}, {u"DTFINAL"_s, QDate(2026, 2, 28)}};
