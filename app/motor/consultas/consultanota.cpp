@@ -75,12 +75,20 @@ struct Tabelas
     QString paIten;
 };
 
-QList<ColunaNota> colunasNota(const Tabelas &t, bool convUnDivisor)
+// With `porJanela`, what the exits' correlated sub-selects give per invoice or per invoice and item code
+// is read from the columns the exits' item table computes once over its invoices' items (see
+// itensDasSaidas); otherwise from the sub-selects, evaluated per row.
+QList<ColunaNota> colunasNota(const Tabelas &t, bool convUnDivisor, bool porJanela)
 {
     const QString conversao = convUnDivisor ? QStringLiteral("MATERIAL.DIVISOR") : QStringLiteral("UNIDADE.QTDE");
     // Items of the exit invoice with the row's item code, for the deferred-ICMS columns.
     const QString mesmoItem = QStringLiteral(" FROM %1 NI WHERE NI.FATURA = NOTA.FATURA AND NI.CODIGO = NOTAITEN.CODIGO")
                                   .arg(t.notaIten);
+    // The same per invoice and item code from the exits' item table; an item without code has none, as the
+    // sub-select's equality finds no item for it.
+    const auto porItem = [](const QString &coluna) {
+        return QStringLiteral("CASE WHEN NOTAITEN.CODIGO IS NULL THEN NULL ELSE NOTAITEN.%1 END").arg(coluna);
+    };
     const QString barra = QStringLiteral("(SELECT MAX(BARRA) FROM %1 PA WHERE PA.CODIGO = %2.CODIGO AND PA.COR = %2.COR "
                                          "AND PA.TAM = %2.%3)");
     // Amounts computed here are cast to NUMERIC(18,2): a narrower cast would stop the whole run on one
@@ -90,9 +98,10 @@ QList<ColunaNota> colunasNota(const Tabelas &t, bool convUnDivisor)
          QStringLiteral("(SELECT COUNT(*) FROM %1 NI WHERE NI.NUMERO = NOTA_ENTRA.NOTAFISCAL AND NI.CODCRE = "
                         "NOTA_ENTRA.CREDOR AND NI.SERIE = NOTA_ENTRA.SERIE)")
              .arg(t.nfEntraIten),
-         QStringLiteral("(SELECT COUNT(*) FROM %1 NI WHERE NI.FATURA = NOTA.FATURA AND NI.EMPENHO = 'N' AND "
-                        "NI.EMPENHO <> 'O')")
-             .arg(t.notaIten)},
+         porJanela ? QStringLiteral("COALESCE(NOTAITEN.NR_ITENS_NOTA,0)")
+                   : QStringLiteral("(SELECT COUNT(*) FROM %1 NI WHERE NI.FATURA = NOTA.FATURA AND NI.EMPENHO = 'N' AND "
+                                    "NI.EMPENHO <> 'O')")
+                         .arg(t.notaIten)},
         {QStringLiteral("NOTA"), QStringLiteral("NOTA_ENTRA.NOTAFISCAL"), QStringLiteral("NOTA.FATURA")},
         {QStringLiteral("DT_EMISSAO"), QStringLiteral("NOTA_ENTRA.DT_EMISSAO"), QStringLiteral("NOTA.DT_EMISSAO")},
         {QStringLiteral("CREDOR"), QStringLiteral("NOTA_ENTRA.CREDOR"), QStringLiteral("NOTA.CODCLI")},
@@ -129,14 +138,17 @@ QList<ColunaNota> colunasNota(const Tabelas &t, bool convUnDivisor)
         {QStringLiteral("SITUACAO"), QStringLiteral("'S'"), QStringLiteral("NOTA.IMPRESSO")},
         {QStringLiteral("MENSAGEM"), QStringLiteral("NOTA_ENTRA.MENSAGEM"), QStringLiteral("NOTA.MENSAGEM")},
         {QStringLiteral("BASE_ICMS_DIF"), QStringLiteral("NOTA_ENTRA.BASE_ICMS_DIF"),
-         QStringLiteral("(SELECT SUM(NI.BASE_ICMS)") + mesmoItem + QStringLiteral(" AND NI.PERC_DIF > 0)")},
+         porJanela ? porItem(QStringLiteral("BASE_ICMS_DIF_ITEM"))
+                   : QStringLiteral("(SELECT SUM(NI.BASE_ICMS)") + mesmoItem + QStringLiteral(" AND NI.PERC_DIF > 0)")},
         {QStringLiteral("VAL_ICMS_DIF"), QStringLiteral("NOTA_ENTRA.VAL_ICMS_DIF"),
-         QStringLiteral("(SELECT SUM(NI.VALOR_DIF)") + mesmoItem + QStringLiteral(" AND NI.PERC_DIF <> 0)")},
+         porJanela ? porItem(QStringLiteral("VAL_ICMS_DIF_ITEM_NOTA"))
+                   : QStringLiteral("(SELECT SUM(NI.VALOR_DIF)") + mesmoItem + QStringLiteral(" AND NI.PERC_DIF <> 0)")},
         {QStringLiteral("VAL_ICMS_DIF_ITEM"), QStringLiteral("COALESCE(NOTA_ENTRA.VAL_ICMS_DIF,0)"),
          QStringLiteral("COALESCE(NOTAITEN.VALOR_DIF,0)")},
         {QStringLiteral("ALIQ_DIF"), QStringLiteral("NOTA_ENTRA.ALIQ_DIF"),
-         QStringLiteral("(SELECT MAX(NI.PERC_ICMS*(NI.PERC_DIF*0.01))") + mesmoItem
-             + QStringLiteral(" AND NI.PERC_DIF > 0)")},
+         porJanela ? porItem(QStringLiteral("ALIQ_DIF_ITEM"))
+                   : QStringLiteral("(SELECT MAX(NI.PERC_ICMS*(NI.PERC_DIF*0.01))") + mesmoItem
+                         + QStringLiteral(" AND NI.PERC_DIF > 0)")},
         {QStringLiteral("COD_AJUS_DIF"), QStringLiteral("NOTA_ENTRA.COD_AJUS_DIF"), QStringLiteral("NATUREZA.COD_AJ_SPED")},
         // Colour-and-size billing ('T') identifies the item by code and colour; no colour leaves the code.
         {QStringLiteral("CODIGO"), QStringLiteral("NF_ENTRA_ITEN.CODIGO"),
@@ -310,11 +322,31 @@ QStringList sqlEmpresa(const ArqLocal &local)
     };
 }
 
-QStringList sqlNota(const ArqLocal &local, bool convUnDivisor, bool filtraNota)
+namespace {
+
+// The exits' item table: the items of the period's invoices (of the one asked for, with `filtraNota`), each
+// with what its invoice and its item code sum up, computed once over the invoice's items, committed and on
+// order included, as the sub-selects read them: the invoice's count of items not committed (NR_ITENS) and,
+// per item code, the deferred ICMS base and value and the greatest deferred rate.
+QString itensDasSaidas(const ArqLocal &local, bool filtraNota)
+{
+    const QString porCodigo = QStringLiteral(" OVER (PARTITION BY NI.FATURA, NI.CODIGO)");
+    return QStringLiteral("(SELECT NI.*,"
+                          " SUM(CASE WHEN NI.EMPENHO = 'N' THEN 1 ELSE 0 END) OVER (PARTITION BY NI.FATURA) AS NR_ITENS_NOTA,"
+                          " SUM(CASE WHEN NI.PERC_DIF > 0 THEN NI.BASE_ICMS END)%1 AS BASE_ICMS_DIF_ITEM,"
+                          " SUM(CASE WHEN NI.PERC_DIF <> 0 THEN NI.VALOR_DIF END)%1 AS VAL_ICMS_DIF_ITEM_NOTA,"
+                          " MAX(CASE WHEN NI.PERC_DIF > 0 THEN NI.PERC_ICMS*(NI.PERC_DIF*0.01) END)%1 AS ALIQ_DIF_ITEM"
+                          " FROM %2 NI INNER JOIN %3 NP ON (NP.FATURA = NI.FATURA)"
+                          " WHERE NP.DT_EMISSAO >= :DT_INI AND NP.DT_EMISSAO <= :DT_FIM%4)")
+        .arg(porCodigo, local.DBLocalECF(QStringLiteral("NOTAITEN")), local.DBLocalECF(QStringLiteral("NOTA")),
+             filtraNota ? QStringLiteral(" AND NP.FATURA = ") + numeroDigitado() : QString());
+}
+
+QStringList sqlNotaNaForma(const ArqLocal &local, bool convUnDivisor, bool filtraNota, bool porJanela)
 {
     const auto L = [&local](const char *tabela) { return local.DBLocalECF(QString::fromLatin1(tabela)); };
     const QList<ColunaNota> colunas =
-        colunasNota({L("NF_ENTRA_ITEN"), L("NOTAITEN"), L("PA_ITEN")}, convUnDivisor);
+        colunasNota({L("NF_ENTRA_ITEN"), L("NOTAITEN"), L("PA_ITEN")}, convUnDivisor, porJanela);
 
     // Entries: every document of the period by entry date that has a document type.
     QStringList s{QStringLiteral("SELECT * FROM (")};
@@ -351,7 +383,8 @@ QStringList sqlNota(const ArqLocal &local, bool convUnDivisor, bool filtraNota)
     s << listaDeColunas(colunas, false);
     s << QStringLiteral("FROM %1 NOTA").arg(L("NOTA"))
       << esquerda(local, u"NATUREZA"_s, u"NAT_CAPA"_s, u"NOTA.NATUREZA = NAT_CAPA.NATUREZA"_s)
-      << esquerda(local, u"NOTAITEN"_s, u"NOTAITEN"_s, u"NOTA.FATURA = NOTAITEN.FATURA"_s)
+      << (porJanela ? QStringLiteral("  LEFT JOIN %1 NOTAITEN ON (NOTA.FATURA = NOTAITEN.FATURA)").arg(itensDasSaidas(local, filtraNota))
+                    : esquerda(local, u"NOTAITEN"_s, u"NOTAITEN"_s, u"NOTA.FATURA = NOTAITEN.FATURA"_s))
       << esquerda(local, u"ENTIDADE"_s, u"FORNECED"_s, u"NOTA.CODCLI = FORNECED.CODCLI"_s)
       << esquerda(local, u"CADCEP"_s, u"CADCEP"_s, u"FORNECED.CEP = CADCEP.CEP"_s)
       << esquerda(local, u"CIDADE"_s, u"CIDADE"_s, u"CADCEP.COD_CID = CIDADE.COD_CID"_s)
@@ -391,6 +424,18 @@ QStringList sqlNota(const ArqLocal &local, bool convUnDivisor, bool filtraNota)
     }
     s << QStringLiteral("ORDER BY ") + chaves.join(QStringLiteral(", "));
     return s;
+}
+
+} // namespace
+
+QStringList sqlNota(const ArqLocal &local, bool convUnDivisor, bool filtraNota)
+{
+    return sqlNotaNaForma(local, convUnDivisor, filtraNota, true);
+}
+
+QStringList sqlNotaPorSubconsultas(const ArqLocal &local, bool convUnDivisor, bool filtraNota)
+{
+    return sqlNotaNaForma(local, convUnDivisor, filtraNota, false);
 }
 
 QStringList sqlUltEntrada(const ArqLocal &local)

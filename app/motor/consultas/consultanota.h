@@ -18,6 +18,9 @@ QStringList sqlEmpresa(const ArqLocal &local);
 // `convUnDivisor`: company parameter 30 of group "COM" is "S" (CONV_UN from MATERIAL.DIVISOR instead of
 // UNIDADE.QTDE). The rows of one document always follow each other.
 QStringList sqlNota(const ArqLocal &local, bool convUnDivisor, bool filtraNota);
+// The same rows in the same order, with the exits' per-invoice and per-item-code sums as correlated
+// sub-selects evaluated per row (the statement's first form; kept to show that both agree).
+QStringList sqlNotaPorSubconsultas(const ArqLocal &local, bool convUnDivisor, bool filtraNota);
 // The longest document number :NOTA is compared as.
 inline constexpr int kMaiorNumeroDocumento = 100;
 

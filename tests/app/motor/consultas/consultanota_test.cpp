@@ -503,6 +503,52 @@ TEST_P(ConsultaNotaTeste, BaseDeDemonstracao)
     }
 }
 
+// The statement with the exits' sums computed once per invoice and item code gives the rows of its first
+// form, with the correlated sub-selects, every column in the same order: every demo month, both unit
+// conversions, and one exit document asked for by number (items with deferred ICMS, committed and on-order
+// items among them).
+TEST_P(ConsultaNotaTeste, AsDuasFormasDaConsultaDaoAsMesmasLinhas)
+{
+    ASSERT_NO_FATAL_FAILURE(criaBaseDemo());
+    EXPECT_GT(conta(u"SELECT COUNT(*) FROM NOTAITEN0001 WHERE PERC_DIF > 0"_s), 0);
+    EXPECT_GT(conta(u"SELECT COUNT(*) FROM NOTAITEN0001 WHERE EMPENHO <> 'N'"_s), 0);
+    const auto abre = [this](const QStringList &sql, QDate inicio, QDate fim, const QString &nota) {
+        TTIQuery q(&db());
+        q.SQL = sql;
+        q.ParamByName(u"DT_INI"_s) = inicio;
+        q.ParamByName(u"DT_FIM"_s) = fim;
+        if (!nota.isEmpty())
+            q.ParamByName(u"NOTA"_s) = nota;
+        q.Open();
+        return linhas(q);
+    };
+    const auto compara = [&](bool conv, QDate inicio, const QString &nota) {
+        const QDate fim = inicio.addMonths(1).addDays(-1);
+        const QList<QStringList> antes = abre(sqlNotaPorSubconsultas(m_local, conv, !nota.isEmpty()), inicio, fim, nota);
+        const QList<QStringList> agora = abre(sqlNota(m_local, conv, !nota.isEmpty()), inicio, fim, nota);
+        EXPECT_FALSE(antes.isEmpty()) << inicio.toString(Qt::ISODate).toStdString();
+        ASSERT_EQ(antes.size(), agora.size()) << inicio.toString(Qt::ISODate).toStdString();
+        for (qsizetype i = 0; i < antes.size(); ++i)
+            ASSERT_EQ(antes[i], agora[i]) << inicio.toString(Qt::ISODate).toStdString() << ", row " << i;
+    };
+    for (const QDate inicio : {QDate(2023, 12, 1), QDate(2024, 1, 1), QDate(2024, 2, 1), QDate(2024, 3, 1)})
+        ASSERT_NO_FATAL_FAILURE(compara(false, inicio, QString()));
+    ASSERT_NO_FATAL_FAILURE(compara(true, kInicio, QString()));
+    TTIQuery q(&db());
+    q.SQL << u"SELECT MIN(N.FATURA) FROM NOTA0001 N INNER JOIN NOTAITEN0001 I ON (I.FATURA = N.FATURA) "
+             "WHERE I.PERC_DIF > 0"_s;
+    q.Open();
+    const QString comDiferimento = q.field(0).asString();
+    q.Close();
+    ASSERT_FALSE(comDiferimento.isEmpty());
+    TTIQuery d(&db());
+    d.SQL << u"SELECT DT_EMISSAO FROM NOTA0001 WHERE FATURA = :F"_s;
+    d.ParamByName(u"F"_s) = comDiferimento;
+    d.Open();
+    const QDate dia = d.field(0).asDate();
+    ASSERT_NO_FATAL_FAILURE(compara(false, QDate(dia.year(), dia.month(), 1), comDiferimento));
+}
+
 // The same demo database on Firebird and on PostgreSQL gives the same rows, every column, in the same order.
 class ConsultaNotaEntreServidores : public ConsultaNotaTeste
 {
