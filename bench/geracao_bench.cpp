@@ -160,7 +160,26 @@ int faseLeNota(const QString &ini)
     return 0;
 }
 
-// The invoice query's statement as the server runs it, with the period as literals (for the bulk reads).
+// The bulk read's statements (";" between them): the month's exit item rows joined to their invoices and
+// the entry item rows joined to theirs, every column of both tables; for the coupon printers, the month's
+// coupon items joined to their coupons.
+QStringList sqlMassa(const ArqLocal &local)
+{
+    if (g_ecf)
+        return sqlCarga(local);
+    const auto L = [&local](const char *t) { return local.DBLocalECF(QString::fromLatin1(t)); };
+    return {
+        QStringLiteral("SELECT NI.*, N.* FROM %1 NI INNER JOIN %2 N ON (N.FATURA = NI.FATURA)").arg(L("NOTAITEN"), L("NOTA")),
+        QStringLiteral("WHERE N.DT_EMISSAO >= :DT_INI AND N.DT_EMISSAO <= :DT_FIM"),
+        QStringLiteral(";"),
+        QStringLiteral("SELECT NI.*, N.* FROM %1 NI INNER JOIN %2 N ON (N.NOTAFISCAL = NI.NUMERO AND N.CREDOR = NI.CODCRE AND "
+                       "N.SERIE = NI.SERIE)")
+            .arg(L("NF_ENTRA_ITEN"), L("NOTA_ENTRA")),
+        QStringLiteral("WHERE N.DT_ENTRADA >= :DT_INI AND N.DT_ENTRADA <= :DT_FIM"),
+    };
+}
+
+// The bulk read's statement as the server runs it, with the period as literals.
 int faseSql(const QString &ini, const QString &saida)
 {
     TTIDatabase db;
@@ -169,7 +188,7 @@ int faseSql(const QString &ini, const QString &saida)
         return 1;
     const ConfiguracaoGeracao cfg = configuracao(QString());
     TradutorSQL tradutor;
-    QString sql = tradutor.traduz(sqlCarga(local).join(QStringLiteral("\r\n")), db.DriverName());
+    QString sql = tradutor.traduz(sqlMassa(local).join(QStringLiteral("\r\n")), db.DriverName());
     const auto literal = [](const QDate &d) { return QStringLiteral("CAST('%1' AS DATE)").arg(d.toString(Qt::ISODate)); };
     sql.replace(QStringLiteral(":DT_INI"), literal(cfg.dtEntIni)).replace(QStringLiteral(":DT_FIM"), literal(cfg.dtEntFim));
     QFile f(saida);
@@ -309,12 +328,12 @@ int main(int argc, char *argv[])
         if (!pg.senha.isEmpty())
             amb.insert(QStringLiteral("PGPASSWORD"), pg.senha);
         mede("PostgreSQL", eu, ini, pastaPg, [&](const QString &sql) {
-            return executa(QStringLiteral("psql"),
-                           {QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-h"), pg.host, QStringLiteral("-p"),
-                            QString::number(pg.porta), QStringLiteral("-U"), pg.usuario, QStringLiteral("-d"), pg.base,
-                            QStringLiteral("-c"), QStringLiteral("SET jit = off"), QStringLiteral("-c"),
-                            QStringLiteral("COPY (%1) TO STDOUT").arg(sql)},
-                           false, QString(), amb);
+            QStringList args{QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-h"), pg.host, QStringLiteral("-p"),
+                             QString::number(pg.porta), QStringLiteral("-U"), pg.usuario, QStringLiteral("-d"), pg.base,
+                             QStringLiteral("-c"), QStringLiteral("SET jit = off")};
+            for (const QString &parte : sql.split(u';', Qt::SkipEmptyParts))
+                args << QStringLiteral("-c") << QStringLiteral("COPY (%1) TO STDOUT").arg(parte.trimmed());
+            return executa(QStringLiteral("psql"), args, false, QString(), amb);
         });
     }
     if (fbOk) {
@@ -323,7 +342,7 @@ int main(int argc, char *argv[])
         mede("Firebird 3 embedded", eu, ini, pastaFb, [&](const QString &sql) {
             QTemporaryFile script;
             script.open();
-            script.write(QStringLiteral("SET HEADING OFF;\n%1;\n").arg(sql).toUtf8());
+            script.write(QStringLiteral("SET HEADING OFF;\n%1;\n").arg(sql).toUtf8());   // ";" between the statements
             script.flush();
             return executa(QStringLiteral("isql-fb"),
                            {QStringLiteral("-q"), QStringLiteral("-ch"), QStringLiteral("UTF8"), QStringLiteral("-user"),
