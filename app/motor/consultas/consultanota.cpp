@@ -77,7 +77,8 @@ struct Tabelas
 
 // With `porJanela`, what the exits' correlated sub-selects give per invoice or per invoice and item code
 // is read from the columns the exits' item table computes once over its invoices' items (see
-// itensDasSaidas); otherwise from the sub-selects, evaluated per row.
+// itensDasSaidas), and the bar code from a table of them per code, colour and size (see barras);
+// otherwise from the sub-selects, evaluated per row.
 QList<ColunaNota> colunasNota(const Tabelas &t, bool convUnDivisor, bool porJanela)
 {
     const QString conversao = convUnDivisor ? QStringLiteral("MATERIAL.DIVISOR") : QStringLiteral("UNIDADE.QTDE");
@@ -270,8 +271,8 @@ QList<ColunaNota> colunasNota(const Tabelas &t, bool convUnDivisor, bool porJane
         {QStringLiteral("DESC_UNIDADE_SERV"), QStringLiteral("UNIDADE_S.DESCRICAO"), QStringLiteral("UNIDADE_S.DESCRICAO")},
         {QStringLiteral("DESC_UNIDADE_MAT"), QStringLiteral("UNIDADE_M.DESCRICAO"), QStringLiteral("UNIDADE_M.DESCRICAO")},
         {QStringLiteral("DESC_UNIDADE_PROD"), QStringLiteral("UNIDADE_P.DESCRICAO"), QStringLiteral("UNIDADE_P.DESCRICAO")},
-        {QStringLiteral("BARRA"), barra.arg(t.paIten, QStringLiteral("NF_ENTRA_ITEN"), QStringLiteral("TAM")),
-         barra.arg(t.paIten, QStringLiteral("NOTAITEN"), QStringLiteral("TAMANHO"))},
+        {QStringLiteral("BARRA"), porJanela ? QStringLiteral("BARRAS.BARRA") : barra.arg(t.paIten, QStringLiteral("NF_ENTRA_ITEN"), QStringLiteral("TAM")),
+         porJanela ? QStringLiteral("BARRAS.BARRA") : barra.arg(t.paIten, QStringLiteral("NOTAITEN"), QStringLiteral("TAMANHO"))},
         {QStringLiteral("VAL_ICMS_REMET"), QStringLiteral("0"), QStringLiteral("NOTA.VAL_ICMS_REMET")},
         {QStringLiteral("VAL_ICMS_DEST"), QStringLiteral("0"), QStringLiteral("NOTA.VAL_ICMS_DEST")},
         {QStringLiteral("ORDEM"), QStringLiteral("NF_ENTRA_ITEN.ORDEM"), QStringLiteral("NOTAITEN.ORDEM")},
@@ -342,6 +343,16 @@ QString itensDasSaidas(const ArqLocal &local, bool filtraNota)
              filtraNota ? QStringLiteral(" AND NP.FATURA = ") + numeroDigitado() : QString());
 }
 
+// The greatest bar code of the item's code, colour and size, read once per code, colour and size instead of
+// per row (a null code, colour or size finds none, as the sub-select's equalities do).
+QString barras(const ArqLocal &local, const QString &itens, const QString &tamanho)
+{
+    return QStringLiteral("  LEFT JOIN (SELECT PA.CODIGO, PA.COR, PA.TAM, MAX(PA.BARRA) AS BARRA FROM %1 PA "
+                          "GROUP BY PA.CODIGO, PA.COR, PA.TAM) BARRAS ON (BARRAS.CODIGO = %2.CODIGO AND BARRAS.COR = %2.COR "
+                          "AND BARRAS.TAM = %2.%3)")
+        .arg(local.DBLocalECF(QStringLiteral("PA_ITEN")), itens, tamanho);
+}
+
 QStringList sqlNotaNaForma(const ArqLocal &local, bool convUnDivisor, bool filtraNota, bool porJanela)
 {
     const auto L = [&local](const char *tabela) { return local.DBLocalECF(QString::fromLatin1(tabela)); };
@@ -371,8 +382,10 @@ QStringList sqlNotaNaForma(const ArqLocal &local, bool convUnDivisor, bool filtr
       << esquerda(local, u"UNIDADE"_s, u"UNIDADE"_s, u"NF_ENTRA_ITEN.UNIDADE = UNIDADE.UNIDADE"_s)
       << esquerda(local, u"UNIDADE"_s, u"UNIDADE_S"_s, u"SERVICO.UNIDADE = UNIDADE_S.UNIDADE"_s)
       << esquerda(local, u"UNIDADE"_s, u"UNIDADE_M"_s, u"MATERIAL.UNIDADE = UNIDADE_M.UNIDADE"_s)
-      << esquerda(local, u"UNIDADE"_s, u"UNIDADE_P"_s, u"PRODUTO.UNIDADE = UNIDADE_P.UNIDADE"_s)
-      << QStringLiteral("WHERE NOTA_ENTRA.DT_ENTRADA >= :DT_INI")
+      << esquerda(local, u"UNIDADE"_s, u"UNIDADE_P"_s, u"PRODUTO.UNIDADE = UNIDADE_P.UNIDADE"_s);
+    if (porJanela)
+        s << barras(local, QStringLiteral("NF_ENTRA_ITEN"), QStringLiteral("TAM"));
+    s << QStringLiteral("WHERE NOTA_ENTRA.DT_ENTRADA >= :DT_INI")
       << QStringLiteral("  AND NOTA_ENTRA.DT_ENTRADA <= :DT_FIM");
     if (filtraNota)
         s << QStringLiteral("  AND NOTA_ENTRA.NOTAFISCAL = ") + numeroDigitado();
@@ -405,8 +418,10 @@ QStringList sqlNotaNaForma(const ArqLocal &local, bool convUnDivisor, bool filtr
       << esquerda(local, u"UNIDADE"_s, u"UNIDADE_P"_s, u"PRODUTO.UNIDADE = UNIDADE_P.UNIDADE"_s)
       << esquerda(local, u"TABUF"_s, u"TABUF"_s, u"CIDADE.COD_EST =  TABUF.SIGLA_EST"_s)
       << esquerda(local, u"TIPO_FISCAL"_s, u"TIPOFISCAL"_s, u"NOTA.TIPO_FISCAL = TIPOFISCAL.CODIGO"_s)
-      << esquerda(local, u"CADCORTIN"_s, u"CADCORTIN"_s, u"NOTAITEN.COR = CADCORTIN.CODIGO"_s)
-      << QStringLiteral("WHERE NOTAITEN.EMPENHO <> 'S'")
+      << esquerda(local, u"CADCORTIN"_s, u"CADCORTIN"_s, u"NOTAITEN.COR = CADCORTIN.CODIGO"_s);
+    if (porJanela)
+        s << barras(local, QStringLiteral("NOTAITEN"), QStringLiteral("TAMANHO"));
+    s << QStringLiteral("WHERE NOTAITEN.EMPENHO <> 'S'")
       << QStringLiteral("  AND NOTAITEN.EMPENHO <> 'O'")
       << QStringLiteral("  AND NOTA.DT_EMISSAO >= :DT_INI")
       << QStringLiteral("  AND NOTA.DT_EMISSAO <= :DT_FIM")
