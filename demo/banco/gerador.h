@@ -120,6 +120,8 @@ private:
     // Fixed invoices of every month for the paths the random ones leave out (other models, situations,
     // natures, titles, references); after the random families, with their own numbers and stream.
     void geraNotasEspeciais(Carga &carga);
+    // Utility bills, transport documents and telecom services of every month.
+    void geraContasServicos(Carga &carga);
     // The ICMS situations' tax benefits (TRIBCST).
     void geraBeneficiosFiscais(Carga &carga);
     // Coupon printers: reductions Z of both stations every day, their coupons and items, the payment
