@@ -123,7 +123,7 @@ Amount soma(const QList<QStringList> &linhas, int indice)
 }
 
 // Fields by position: C500 COD_MOD 5, COD_SIT 6, SER 7, COD_CONS 9, NUM_DOC 10, VL_DOC 13, VL_FORN 15,
-// VL_ICMS 20, TP_LIGACAO 27; C590 ALIQ 4, VL_OPR 5, VL_ICMS 7. D100 COD_MOD 5, COD_SIT 6, SER 7, NUM_DOC 9,
+// VL_ICMS 20, TP_LIGACAO 26; C590 ALIQ 4, VL_OPR 5, VL_ICMS 7. D100 COD_MOD 5, COD_SIT 6, SER 7, NUM_DOC 9,
 // CHV_CTE 10, TP_CT_e 13, VL_DOC 15, VL_ICMS 20, COD_MUN_ORIG 24, COD_MUN_DEST 25; D190 CST 2, VL_OPR 5.
 // D500 COD_MOD 5, COD_SIT 6, NUM_DOC 9, VL_DOC 12; D590 ALIQ 4, VL_OPR 5.
 
@@ -194,7 +194,7 @@ TEST_P(ContasServicosTest, TheDemoMonthsPaths)
         if (d.cab.value(6) == u"02")
             continue;
         EXPECT_EQ(d.cab.value(9), u"04"_s);
-        EXPECT_EQ(d.cab.value(27), u"3"_s);
+        EXPECT_EQ(d.cab.value(26), u"3"_s);
         EXPECT_EQ(d.cab.value(15), d.cab.value(13));
     }
     EXPECT_TRUE(doc(c500, 5, u"28"_s, 10, u"700202"_s));
@@ -243,7 +243,8 @@ TEST_P(ContasServicosTest, TheDemoMonthsPaths)
     const Documento *complementar = doc(d100, 5, u"57"_s, 9, u"700214"_s);
     ASSERT_TRUE(complementar);
     EXPECT_EQ(complementar->cab.value(6), u"06"_s);
-    EXPECT_EQ(complementar->cab.value(15), QString());
+    EXPECT_EQ(complementar->cab.value(12), QString());          // DT_A_P
+    EXPECT_EQ(valor(complementar->cab.value(15)), Amount());   // VL_DOC
     EXPECT_EQ(complementar->cab.value(20), u"6,00"_s);
     // The cancelled CT-e issued by the company: identification only, no D190.
     const Documento *cte = doc(d100, 5, u"57"_s, 9, u"902502"_s);
@@ -285,6 +286,8 @@ TEST_P(ContasServicosTest, ADocumentWhoseItemCountDisagreesKeepsItsTotalsAndIsRe
         qsizetype grupos;
         const char *vlOpr;
     };
+    // The bill's and the telecom document's groups hold both rows (100,00 and the added 50,00); the transport
+    // document's one D190 holds its first row alone (150,00), as it always does.
     const Caso casos[] = {
         {"902501", "4", "C590", 2, "150,00"},
         {"902501", "13", "D590", 2, "150,00"},
@@ -311,11 +314,7 @@ TEST_P(ContasServicosTest, ADocumentWhoseItemCountDisagreesKeepsItsTotalsAndIsRe
         QList<QStringList> r;
         for (const QString &l : resumos)
             r << campos(l);
-        if (c.grupos == 1) {
-            EXPECT_EQ(r[0].value(5), u"100,00"_s);   // the first row alone
-        } else {
-            EXPECT_EQ(soma(r, 5).toString(), valor(QString::fromLatin1(c.vlOpr)).toString());
-        }
+        EXPECT_EQ(soma(r, 5), valor(QString::fromLatin1(c.vlOpr)));
     }
 }
 
