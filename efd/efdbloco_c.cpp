@@ -231,7 +231,11 @@ void checkC500(TEfdSPED &w, const TRegistroC500 &r)
     w.Check(energiaOuGas || r.COD_MOD == u"29", QStringLiteral("Registro C500 : O código do modelo \"%s\" não está na lista de valores válidos \"%s\" !"),
             {r.COD_MOD, QStringLiteral("[06, 28, 29]")});
     static const QStringList classesEnergia = QStringLiteral("01,02,03,04,05,06,07,08").split(u',');
-    const bool classeValida = energiaOuGas ? classesEnergia.contains(r.COD_CONS) : r.COD_MOD == u"29" && classeAgua(r.COD_CONS);
+    // A cancelled, denied or void bill carries its identification alone: it has no consumption class.
+    const bool soIdentificacao = r.COD_SIT == sdCancelado || r.COD_SIT == sdCanceladoExtemp || r.COD_SIT == sdDoctoDenegado ||
+                                 r.COD_SIT == sdDoctoNumInutilizada;
+    const bool classeValida = soIdentificacao ||
+                              (energiaOuGas ? classesEnergia.contains(r.COD_CONS) : r.COD_MOD == u"29" && classeAgua(r.COD_CONS));
     w.Check(classeValida,
             QStringLiteral("Registro C500 : Se o modelo for 06 (energia elétrica) ou 28 (gás canalizado), os valores válidos são \"%s\". "
                            "Se o modelo for 29 (água canalizada), o valor deve constar da Tabela 4.4.2 do Ato COTEPE/ICMS nº 09, de 18 de abril de 2008. !"),

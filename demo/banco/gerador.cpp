@@ -57,6 +57,7 @@ void GeradorDemo::geraDados(Carga &carga)
     geraNotasSaida(carga);
     geraNotasEntrada(carga);
     geraNotasEspeciais(carga);
+    geraContasServicos(carga);
     geraBeneficiosFiscais(carga);
     geraEcf(carga);
     geraPagamentosEletronicos(carga);

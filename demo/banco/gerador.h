@@ -26,8 +26,9 @@ struct OpcoesGerador
 inline constexpr int kEscalaPequena = 1;
 inline constexpr int kEscalaGrande = 2600;
 
-// The fixed exits of every month besides the drawn ones (the second month has one more).
-inline constexpr int kNotasSaidaFixasPorMes = 15;
+// The fixed exits of every month besides the drawn ones (the second month has one more): fifteen goods
+// invoices and two cancelled documents of the utility and transport families.
+inline constexpr int kNotasSaidaFixasPorMes = 17;
 
 // Months: the three before the reference day's month and that month up to the reference day. The
 // previous month (the one the main job files by default) carries `escala` times the base volume; the
@@ -120,6 +121,8 @@ private:
     // Fixed invoices of every month for the paths the random ones leave out (other models, situations,
     // natures, titles, references); after the random families, with their own numbers and stream.
     void geraNotasEspeciais(Carga &carga);
+    // Utility bills, transport documents and telecom services of every month.
+    void geraContasServicos(Carga &carga);
     // The ICMS situations' tax benefits (TRIBCST).
     void geraBeneficiosFiscais(Carga &carga);
     // Coupon printers: reductions Z of both stations every day, their coupons and items, the payment

@@ -440,6 +440,10 @@ TEST_F(BlocoCTest, ChecksReportAndWriteAllTheSame)
     TRegistroC500 *agua = c().RegistroC500New();
     agua->COD_MOD = QStringLiteral("29");
     agua->COD_CONS = QStringLiteral("90");
+    // A cancelled bill has no consumption class, and nothing to report for it.
+    TRegistroC500 *cancelada = c().RegistroC500New();
+    cancelada->COD_MOD = QStringLiteral("06");
+    cancelada->COD_SIT = sdCancelado;
     const QStringList l = gera();
     // A document written ahead reports when the next one starts; the header's own reports are left out.
     QStringList doBloco;

@@ -1,6 +1,7 @@
 // The groups of a run, from the settings' check boxes.
 #include "apuracao.h"
 #include "cartoes.h"
+#include "contasservicos.h"
 #include "cupomfiscal.h"
 #include "grupo.h"
 #include "inventario.h"
@@ -14,6 +15,12 @@ GruposExtracao gruposDasCaixas(ContextoGeracao &ctx)
     GruposExtracao g;
     if (ctx.cfg.CbC100)
         g.percurso.push_back(std::make_unique<ExtracaoNotaFiscal>(ctx));
+    if (ctx.cfg.CbC500)
+        g.percurso.push_back(std::make_unique<ExtracaoContasConsumo>(ctx));
+    if (ctx.cfg.CbD100)
+        g.percurso.push_back(std::make_unique<ExtracaoTransporte>(ctx));
+    if (ctx.cfg.CbD500)
+        g.percurso.push_back(std::make_unique<ExtracaoTelecom>(ctx));
     // Coupon printers first after the walk: their days' ICMS (C490) is among E110's debits, as the
     // validator sums them, so the assessments follow them.
     if (ctx.cfg.CbC400)

@@ -38,6 +38,9 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         cfg.CbC100 = false;
+        cfg.CbC500 = false;   // the utility bills, transport documents and telecom services have their own test
+        cfg.CbD100 = false;
+        cfg.CbD500 = false;
         cfg.CbC400 = true;
         cfg.Cb1600 = true;
         cfg.CbE100 = true;   // the ICMS assessment that the validator requires of every file

@@ -32,6 +32,10 @@ protected:
     {
         BaseDemoMotorTest::SetUp();
         cfg.CbC400 = false;   // the coupon printers have their own test
+        // So have the utility bills, transport documents and telecom services.
+        cfg.CbC500 = false;
+        cfg.CbD100 = false;
+        cfg.CbD500 = false;
         // Every child of the invoices: payment titles of every model, complementary texts with a process,
         // referenced documents and tax payments.
         cfg.CbDup = true;
