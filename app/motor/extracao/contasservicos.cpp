@@ -1,6 +1,7 @@
 // Utility bills, transport documents and telecom services.
 #include "contasservicos.h"
 
+#include "campos.h"
 #include "notafiscal.h"
 
 #include "app/motor/consultas/transporte.h"
@@ -27,16 +28,7 @@ QString descricaoDocumento(const QString &modelo, const QString &nota, const QSt
 
 TTIField DocumentoServico::c(const char *coluna) const
 {
-    const TTIQuery &q = m_ctx.QryNota;
-    const QString nome = QString::fromLatin1(coluna);
-    auto it = m_colunas.constFind(nome);
-    if (it == m_colunas.cend()) {
-        const int i = q.fieldIndex(nome);
-        if (i < 0)
-            throw EDatabaseError(u"A consulta de documentos não tem a coluna %1."_s.arg(nome));
-        it = m_colunas.insert(nome, i);
-    }
-    return q.field(*it);
+    return m_colunas(m_ctx.QryNota, coluna);
 }
 
 QString DocumentoServico::s(const char *coluna) const

@@ -5,6 +5,7 @@
 // items' ICMS to the assessment.
 #pragma once
 
+#include "campos.h"
 #include "grupo.h"
 
 #include "efd/base/amount.h"
@@ -68,7 +69,7 @@ protected:
     int m_linhas = 0;
 
 private:
-    mutable QHash<QString, int> m_colunas;
+    campos::ColunasDoPercurso m_colunas;
 };
 
 // Electricity, gas and water bills.

@@ -1,6 +1,7 @@
 // Goods invoices.
 #include "notafiscal.h"
 
+#include "campos.h"
 #include "app/motor/contexto.h"
 #include "data/dberro.h"
 #include "data/tifield.h"
@@ -105,16 +106,7 @@ QStringList ExtracaoNotaFiscal::modelos() const
 
 TTIField ExtracaoNotaFiscal::c(const char *coluna) const
 {
-    const TTIQuery &q = m_ctx.QryNota;
-    const QString nome = QString::fromLatin1(coluna);
-    auto it = m_colunas.constFind(nome);
-    if (it == m_colunas.cend()) {
-        const int i = q.fieldIndex(nome);
-        if (i < 0)
-            throw EDatabaseError(QStringLiteral("A consulta de documentos não tem a coluna %1.").arg(nome));
-        it = const_cast<QHash<QString, int> &>(m_colunas).insert(nome, i);
-    }
-    return q.field(*it);
+    return m_colunas(m_ctx.QryNota, coluna);
 }
 
 QString ExtracaoNotaFiscal::s(const char *coluna) const

@@ -3,6 +3,7 @@
 // in the running totals of the assessment.
 #pragma once
 
+#include "campos.h"
 #include "grupo.h"
 
 #include "efd/base/amount.h"
@@ -129,7 +130,7 @@ private:
     QHash<QString, UltimaEntrada> m_ultEntrada;
     std::unique_ptr<TTIQuery> m_qry;   // the children's statements
 
-    QHash<QString, int> m_colunas;
+    campos::ColunasDoPercurso m_colunas;
     // The account lookups, read once.
     bool m_contasLidas = false;
     QHash<QString, std::pair<QString, QString>> m_contaNatureza;      // CODIGO -> (CONTAC, CONTAD)
