@@ -26,6 +26,21 @@ QString descricaoDocumento(const QString &modelo, const QString &nota, const QSt
 
 // ---- What the three families share ----
 
+// A summary line (C590, D590) from its work-table row: the two registers have the same fields.
+template <class Resumo>
+void preencheResumo(Resumo &r, const TotalServico &t)
+{
+    r.CST_ICMS = t.CodTri;
+    r.CFOP = t.Natureza;
+    r.ALIQ_ICMS = Amount::parse(t.Aliquota).value_or(Amount());
+    r.VL_OPR = t.Vl_Opr;
+    r.VL_BC_ICMS = t.Base_Icms;
+    r.VL_ICMS = t.Valor_Icms;
+    r.VL_BC_ICMS_ST = t.Base_Icms_St;
+    r.VL_ICMS_ST = t.Valor_Icms_St;
+    r.VL_RED_BC = Amount();
+}
+
 TTIField DocumentoServico::c(const char *coluna) const
 {
     return m_colunas(m_ctx.QryNota, coluna);
@@ -211,16 +226,7 @@ void ExtracaoContasConsumo::gravaTotais()
 {
     TBloco_C &C = m_ctx.SPED.Bloco_C;
     for (const TotalServico &t : TbTotalNota) {
-        TRegistroC590 *r = C.RegistroC590New();
-        r->CST_ICMS = t.CodTri;
-        r->CFOP = t.Natureza;
-        r->ALIQ_ICMS = Amount::parse(t.Aliquota).value_or(Amount());
-        r->VL_OPR = t.Vl_Opr;
-        r->VL_BC_ICMS = t.Base_Icms;
-        r->VL_ICMS = t.Valor_Icms;
-        r->VL_BC_ICMS_ST = t.Base_Icms_St;
-        r->VL_ICMS_ST = t.Valor_Icms_St;
-        r->VL_RED_BC = Amount();
+        preencheResumo(*C.RegistroC590New(), t);
     }
 }
 
@@ -433,15 +439,6 @@ void ExtracaoTelecom::gravaTotais()
 {
     TBloco_D &D = m_ctx.SPED.Bloco_D;
     for (const TotalServico &t : TbTotalNota) {
-        TRegistroD590 *r = D.RegistroD590New();
-        r->CST_ICMS = t.CodTri;
-        r->CFOP = t.Natureza;
-        r->ALIQ_ICMS = Amount::parse(t.Aliquota).value_or(Amount());
-        r->VL_OPR = t.Vl_Opr;
-        r->VL_BC_ICMS = t.Base_Icms;
-        r->VL_ICMS = t.Valor_Icms;
-        r->VL_BC_ICMS_ST = t.Base_Icms_St;
-        r->VL_ICMS_ST = t.Valor_Icms_St;
-        r->VL_RED_BC = Amount();
+        preencheResumo(*D.RegistroD590New(), t);
     }
 }
