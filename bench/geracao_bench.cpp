@@ -84,10 +84,10 @@ ConfiguracaoGeracao configuracao(const QString &pasta)
 
 // The rows the workload reads: the invoice query's statement, or the month's coupon items joined to their
 // coupons with every column of both tables. Binds :DT_INI, :DT_FIM.
-QStringList sqlCarga(const ArqLocal &local)
+QStringList sqlCarga(const ArqLocal &local, const QString &driver)
 {
     if (!g_ecf)
-        return sqlNota(local, false, false);
+        return sqlNotaNaForma(local, false, false, formaParaServidor(driver));
     return {
         QStringLiteral("SELECT CP.*, CF.* FROM ") + local.DBLocalECF(QStringLiteral("CUPPRODUTO")) + QStringLiteral(" CP"),
         QStringLiteral("INNER JOIN ") + local.DBLocalECF(QStringLiteral("CUPOMFISCAL")) +
@@ -136,7 +136,7 @@ int faseLeNota(const QString &ini)
         return 1;
     const ConfiguracaoGeracao cfg = configuracao(QString());
     TTIQuery q(&db);
-    q.SQL = sqlCarga(local);
+    q.SQL = sqlCarga(local, db.DriverName());
     q.ParamByName(QStringLiteral("DT_INI")) = cfg.dtEntIni;
     q.ParamByName(QStringLiteral("DT_FIM")) = cfg.dtEntFim;
     q.Open();
@@ -166,7 +166,7 @@ int faseLeNota(const QString &ini)
 QStringList sqlMassa(const ArqLocal &local)
 {
     if (g_ecf)
-        return sqlCarga(local);
+        return sqlCarga(local, QString());
     const auto L = [&local](const char *t) { return local.DBLocalECF(QString::fromLatin1(t)); };
     return {
         QStringLiteral("SELECT NI.*, N.* FROM %1 NI INNER JOIN %2 N ON (N.FATURA = NI.FATURA)").arg(L("NOTAITEN"), L("NOTA")),
@@ -188,7 +188,13 @@ int faseSql(const QString &ini, const QString &saida)
         return 1;
     const ConfiguracaoGeracao cfg = configuracao(QString());
     TradutorSQL tradutor;
-    QString sql = tradutor.traduz(sqlMassa(local).join(QStringLiteral("\r\n")), db.DriverName());
+    // LIVRANO_BENCH_SQL_NOTA=1 writes the invoice statement itself instead, to study its plan.
+    // "ab" (a, b: 0 or 1) chooses the form: header joins first, window sums.
+    const QString forma = qEnvironmentVariable("LIVRANO_BENCH_SQL_NOTA");
+    const QStringList texto = forma.size() == 2
+        ? sqlNotaNaForma(local, false, false, {forma.at(0) == u'1', forma.at(1) == u'1'})
+        : (forma.isEmpty() ? sqlMassa(local) : sqlCarga(local, db.DriverName()));
+    QString sql = tradutor.traduz(texto.join(QStringLiteral("\r\n")), db.DriverName());
     const auto literal = [](const QDate &d) { return QStringLiteral("CAST('%1' AS DATE)").arg(d.toString(Qt::ISODate)); };
     sql.replace(QStringLiteral(":DT_INI"), literal(cfg.dtEntIni)).replace(QStringLiteral(":DT_FIM"), literal(cfg.dtEntFim));
     QFile f(saida);

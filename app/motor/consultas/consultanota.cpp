@@ -3,6 +3,7 @@
 #include "consultanota.h"
 
 #include "data/arqlocal.h"
+#include "data/tidatabase.h"
 #include "data/tiquery.h"
 
 #include <QList>
@@ -353,8 +354,33 @@ QString barras(const ArqLocal &local, const QString &itens, const QString &taman
         .arg(local.DBLocalECF(QStringLiteral("PA_ITEN")), itens, tamanho);
 }
 
-QStringList sqlNotaNaForma(const ArqLocal &local, bool convUnDivisor, bool filtraNota, bool porJanela)
+// One join of a part, and whether it reads the header's tables only (its condition names none of the items').
+struct Juncao
 {
+    QString texto;
+    bool doCabecalho;
+};
+
+// The joins as written, or with the header's first: those then run once per document, before its items
+// multiply the rows by ten or more, instead of once per item. Both give the same rows, since a header's
+// join names only the header and the header's joins before it (an outer join whose condition names only
+// its left side can change places with the others; the inner join of the entries' document type
+// drops the same documents wherever it stands), and the order of the rows is the ORDER BY's.
+QStringList emOrdemDeLeitura(QList<Juncao> juncoes, bool cabecalhoPrimeiro)
+{
+    if (cabecalhoPrimeiro)
+        std::stable_partition(juncoes.begin(), juncoes.end(), [](const Juncao &j) { return j.doCabecalho; });
+    QStringList linhas;
+    for (const Juncao &j : juncoes)
+        linhas << j.texto;
+    return linhas;
+}
+
+} // namespace
+
+QStringList sqlNotaNaForma(const ArqLocal &local, bool convUnDivisor, bool filtraNota, FormaConsultaNota forma)
+{
+    const bool porJanela = forma.somasPorJanela;
     const auto L = [&local](const char *tabela) { return local.DBLocalECF(QString::fromLatin1(tabela)); };
     const QList<ColunaNota> colunas =
         colunasNota({L("NF_ENTRA_ITEN"), L("NOTAITEN"), L("PA_ITEN")}, convUnDivisor, porJanela);
@@ -362,27 +388,32 @@ QStringList sqlNotaNaForma(const ArqLocal &local, bool convUnDivisor, bool filtr
     // Entries: every document of the period by entry date that has a document type.
     QStringList s{QStringLiteral("SELECT * FROM (")};
     s << listaDeColunas(colunas, true);
-    s << QStringLiteral("FROM %1 NOTA_ENTRA").arg(L("NOTA_ENTRA"))
-      << esquerda(local, u"NATUREZA"_s, u"NAT_CAPA"_s, u"NOTA_ENTRA.NATUREZA = NAT_CAPA.NATUREZA"_s)
-      << esquerda(local, u"NF_ENTRA_ITEN"_s, u"NF_ENTRA_ITEN"_s,
+    // The joins of each part in the written order; the new form reads the header's tables before the items
+    // (see emOrdemDeLeitura).
+    const QList<Juncao> entradas{
+        {esquerda(local, u"NATUREZA"_s, u"NAT_CAPA"_s, u"NOTA_ENTRA.NATUREZA = NAT_CAPA.NATUREZA"_s), true},
+        {esquerda(local, u"NF_ENTRA_ITEN"_s, u"NF_ENTRA_ITEN"_s,
                   u"NOTA_ENTRA.NOTAFISCAL = NF_ENTRA_ITEN.NUMERO AND NOTA_ENTRA.CREDOR = NF_ENTRA_ITEN.CODCRE AND "
-                  "NOTA_ENTRA.SERIE = NF_ENTRA_ITEN.SERIE"_s)
-      << esquerda(local, u"ENTIDADE"_s, u"FORNECED"_s, u"NOTA_ENTRA.CREDOR = FORNECED.CODCLI"_s)
-      << esquerda(local, u"CADCEP"_s, u"CADCEP"_s, u"FORNECED.CEP = CADCEP.CEP"_s)
-      << esquerda(local, u"CIDADE"_s, u"CIDADE"_s, u"CADCEP.COD_CID = CIDADE.COD_CID"_s)
-      << esquerda(local, u"NATUREZA"_s, u"NATUREZA"_s, u"NF_ENTRA_ITEN.NATUREZA = NATUREZA.NATUREZA"_s)
-      << esquerda(local, u"MATERIAL"_s, u"MATERIAL"_s, u"NF_ENTRA_ITEN.CODIGO = MATERIAL.CODIGO"_s)
-      << esquerda(local, u"PRODUTO"_s, u"PRODUTO"_s, u"NF_ENTRA_ITEN.CODIGO = PRODUTO.CODIGO"_s)
-      << esquerda(local, u"SERVICO"_s, u"SERVICO"_s, u"NF_ENTRA_ITEN.CODIGO = SERVICO.CODIGO"_s)
-      << junta(local, u"INNER"_s, u"TIPO_FISCAL"_s, u"TIPOFISCAL"_s, u"NOTA_ENTRA.TIPO = TIPOFISCAL.CODIGO"_s)
-      << esquerda(local, u"TABSPED"_s, u"SPED"_s, u"NF_ENTRA_ITEN.CODSPED = SPED.CODIGO"_s)
-      << esquerda(local, u"TABFIS"_s, u"TABFIS"_s, u"NF_ENTRA_ITEN.CLAFIS = TABFIS.CODIGO"_s)
-      << esquerda(local, u"TABFIS"_s, u"TABFIS_PROD"_s, u"PRODUTO.CODFIS = TABFIS_PROD.CODIGO"_s)
-      << esquerda(local, u"TABFIS"_s, u"TABFIS_MAT"_s, u"MATERIAL.CODFIS = TABFIS_MAT.CODIGO"_s)
-      << esquerda(local, u"UNIDADE"_s, u"UNIDADE"_s, u"NF_ENTRA_ITEN.UNIDADE = UNIDADE.UNIDADE"_s)
-      << esquerda(local, u"UNIDADE"_s, u"UNIDADE_S"_s, u"SERVICO.UNIDADE = UNIDADE_S.UNIDADE"_s)
-      << esquerda(local, u"UNIDADE"_s, u"UNIDADE_M"_s, u"MATERIAL.UNIDADE = UNIDADE_M.UNIDADE"_s)
-      << esquerda(local, u"UNIDADE"_s, u"UNIDADE_P"_s, u"PRODUTO.UNIDADE = UNIDADE_P.UNIDADE"_s);
+                  "NOTA_ENTRA.SERIE = NF_ENTRA_ITEN.SERIE"_s),
+         false},
+        {esquerda(local, u"ENTIDADE"_s, u"FORNECED"_s, u"NOTA_ENTRA.CREDOR = FORNECED.CODCLI"_s), true},
+        {esquerda(local, u"CADCEP"_s, u"CADCEP"_s, u"FORNECED.CEP = CADCEP.CEP"_s), true},
+        {esquerda(local, u"CIDADE"_s, u"CIDADE"_s, u"CADCEP.COD_CID = CIDADE.COD_CID"_s), true},
+        {esquerda(local, u"NATUREZA"_s, u"NATUREZA"_s, u"NF_ENTRA_ITEN.NATUREZA = NATUREZA.NATUREZA"_s), false},
+        {esquerda(local, u"MATERIAL"_s, u"MATERIAL"_s, u"NF_ENTRA_ITEN.CODIGO = MATERIAL.CODIGO"_s), false},
+        {esquerda(local, u"PRODUTO"_s, u"PRODUTO"_s, u"NF_ENTRA_ITEN.CODIGO = PRODUTO.CODIGO"_s), false},
+        {esquerda(local, u"SERVICO"_s, u"SERVICO"_s, u"NF_ENTRA_ITEN.CODIGO = SERVICO.CODIGO"_s), false},
+        {junta(local, u"INNER"_s, u"TIPO_FISCAL"_s, u"TIPOFISCAL"_s, u"NOTA_ENTRA.TIPO = TIPOFISCAL.CODIGO"_s), true},
+        {esquerda(local, u"TABSPED"_s, u"SPED"_s, u"NF_ENTRA_ITEN.CODSPED = SPED.CODIGO"_s), false},
+        {esquerda(local, u"TABFIS"_s, u"TABFIS"_s, u"NF_ENTRA_ITEN.CLAFIS = TABFIS.CODIGO"_s), false},
+        {esquerda(local, u"TABFIS"_s, u"TABFIS_PROD"_s, u"PRODUTO.CODFIS = TABFIS_PROD.CODIGO"_s), false},
+        {esquerda(local, u"TABFIS"_s, u"TABFIS_MAT"_s, u"MATERIAL.CODFIS = TABFIS_MAT.CODIGO"_s), false},
+        {esquerda(local, u"UNIDADE"_s, u"UNIDADE"_s, u"NF_ENTRA_ITEN.UNIDADE = UNIDADE.UNIDADE"_s), false},
+        {esquerda(local, u"UNIDADE"_s, u"UNIDADE_S"_s, u"SERVICO.UNIDADE = UNIDADE_S.UNIDADE"_s), false},
+        {esquerda(local, u"UNIDADE"_s, u"UNIDADE_M"_s, u"MATERIAL.UNIDADE = UNIDADE_M.UNIDADE"_s), false},
+        {esquerda(local, u"UNIDADE"_s, u"UNIDADE_P"_s, u"PRODUTO.UNIDADE = UNIDADE_P.UNIDADE"_s), false},
+    };
+    s << QStringLiteral("FROM %1 NOTA_ENTRA").arg(L("NOTA_ENTRA")) << emOrdemDeLeitura(entradas, forma.cabecalhoPrimeiro);
     if (porJanela)
         s << barras(local, QStringLiteral("NF_ENTRA_ITEN"), QStringLiteral("TAM"));
     s << QStringLiteral("WHERE NOTA_ENTRA.DT_ENTRADA >= :DT_INI")
@@ -394,31 +425,34 @@ QStringList sqlNotaNaForma(const ArqLocal &local, bool convUnDivisor, bool filtr
     // committed ('S') nor on order ('O').
     s << QStringLiteral("UNION ALL");
     s << listaDeColunas(colunas, false);
-    s << QStringLiteral("FROM %1 NOTA").arg(L("NOTA"))
-      << esquerda(local, u"NATUREZA"_s, u"NAT_CAPA"_s, u"NOTA.NATUREZA = NAT_CAPA.NATUREZA"_s)
-      << (porJanela ? QStringLiteral("  LEFT JOIN %1 NOTAITEN ON (NOTA.FATURA = NOTAITEN.FATURA)").arg(itensDasSaidas(local, filtraNota))
-                    : esquerda(local, u"NOTAITEN"_s, u"NOTAITEN"_s, u"NOTA.FATURA = NOTAITEN.FATURA"_s))
-      << esquerda(local, u"ENTIDADE"_s, u"FORNECED"_s, u"NOTA.CODCLI = FORNECED.CODCLI"_s)
-      << esquerda(local, u"CADCEP"_s, u"CADCEP"_s, u"FORNECED.CEP = CADCEP.CEP"_s)
-      << esquerda(local, u"CIDADE"_s, u"CIDADE"_s, u"CADCEP.COD_CID = CIDADE.COD_CID"_s)
-      << esquerda(local, u"NATUREZA"_s, u"NATUREZA"_s, u"NOTAITEN.NATUREZA = NATUREZA.NATUREZA"_s)
-      << esquerda(local, u"MATERIAL"_s, u"MATERIAL"_s, u"NOTAITEN.CODIGO = MATERIAL.CODIGO"_s)
-      << esquerda(local, u"PRODUTO"_s, u"PRODUTO"_s, u"NOTAITEN.CODIGO = PRODUTO.CODIGO"_s)
-      << esquerda(local, u"SERVICO"_s, u"SERVICO"_s, u"NOTAITEN.CODIGO = SERVICO.CODIGO"_s)
-      << esquerda(local, u"TABSPED"_s, u"SPED"_s, u"NOTAITEN.CODSPED = SPED.CODIGO"_s)
-      << esquerda(local, u"TABFIS"_s, u"TABFIS"_s, u"NOTAITEN.CLA_FIS = TABFIS.CODIGO"_s)
-      << esquerda(local, u"TABFIS"_s, u"TABFIS_PROD"_s, u"PRODUTO.CODFIS = TABFIS_PROD.CODIGO"_s)
-      << esquerda(local, u"TABFIS"_s, u"TABFIS_MAT"_s, u"MATERIAL.CODFIS = TABFIS_MAT.CODIGO"_s)
-      << esquerda(local, u"TABTRAN"_s, u"TABTRAN"_s, u"NOTA.TRANSPORT = TABTRAN.CODIGO"_s)
-      << esquerda(local, u"CADCEP"_s, u"CEP_TRAN"_s, u"TABTRAN.CEP = CEP_TRAN.CEP"_s)
-      << esquerda(local, u"CIDADE"_s, u"CID_TRAN"_s, u"CEP_TRAN.COD_CID = CID_TRAN.COD_CID"_s)
-      << esquerda(local, u"UNIDADE"_s, u"UNIDADE"_s, u"NOTAITEN.UNIDADE = UNIDADE.UNIDADE"_s)
-      << esquerda(local, u"UNIDADE"_s, u"UNIDADE_S"_s, u"SERVICO.UNIDADE = UNIDADE_S.UNIDADE"_s)
-      << esquerda(local, u"UNIDADE"_s, u"UNIDADE_M"_s, u"MATERIAL.UNIDADE = UNIDADE_M.UNIDADE"_s)
-      << esquerda(local, u"UNIDADE"_s, u"UNIDADE_P"_s, u"PRODUTO.UNIDADE = UNIDADE_P.UNIDADE"_s)
-      << esquerda(local, u"TABUF"_s, u"TABUF"_s, u"CIDADE.COD_EST =  TABUF.SIGLA_EST"_s)
-      << esquerda(local, u"TIPO_FISCAL"_s, u"TIPOFISCAL"_s, u"NOTA.TIPO_FISCAL = TIPOFISCAL.CODIGO"_s)
-      << esquerda(local, u"CADCORTIN"_s, u"CADCORTIN"_s, u"NOTAITEN.COR = CADCORTIN.CODIGO"_s);
+    const QList<Juncao> saidas{
+        {esquerda(local, u"NATUREZA"_s, u"NAT_CAPA"_s, u"NOTA.NATUREZA = NAT_CAPA.NATUREZA"_s), true},
+        {porJanela ? QStringLiteral("  LEFT JOIN %1 NOTAITEN ON (NOTA.FATURA = NOTAITEN.FATURA)").arg(itensDasSaidas(local, filtraNota))
+                   : esquerda(local, u"NOTAITEN"_s, u"NOTAITEN"_s, u"NOTA.FATURA = NOTAITEN.FATURA"_s),
+         false},
+        {esquerda(local, u"ENTIDADE"_s, u"FORNECED"_s, u"NOTA.CODCLI = FORNECED.CODCLI"_s), true},
+        {esquerda(local, u"CADCEP"_s, u"CADCEP"_s, u"FORNECED.CEP = CADCEP.CEP"_s), true},
+        {esquerda(local, u"CIDADE"_s, u"CIDADE"_s, u"CADCEP.COD_CID = CIDADE.COD_CID"_s), true},
+        {esquerda(local, u"NATUREZA"_s, u"NATUREZA"_s, u"NOTAITEN.NATUREZA = NATUREZA.NATUREZA"_s), false},
+        {esquerda(local, u"MATERIAL"_s, u"MATERIAL"_s, u"NOTAITEN.CODIGO = MATERIAL.CODIGO"_s), false},
+        {esquerda(local, u"PRODUTO"_s, u"PRODUTO"_s, u"NOTAITEN.CODIGO = PRODUTO.CODIGO"_s), false},
+        {esquerda(local, u"SERVICO"_s, u"SERVICO"_s, u"NOTAITEN.CODIGO = SERVICO.CODIGO"_s), false},
+        {esquerda(local, u"TABSPED"_s, u"SPED"_s, u"NOTAITEN.CODSPED = SPED.CODIGO"_s), false},
+        {esquerda(local, u"TABFIS"_s, u"TABFIS"_s, u"NOTAITEN.CLA_FIS = TABFIS.CODIGO"_s), false},
+        {esquerda(local, u"TABFIS"_s, u"TABFIS_PROD"_s, u"PRODUTO.CODFIS = TABFIS_PROD.CODIGO"_s), false},
+        {esquerda(local, u"TABFIS"_s, u"TABFIS_MAT"_s, u"MATERIAL.CODFIS = TABFIS_MAT.CODIGO"_s), false},
+        {esquerda(local, u"TABTRAN"_s, u"TABTRAN"_s, u"NOTA.TRANSPORT = TABTRAN.CODIGO"_s), true},
+        {esquerda(local, u"CADCEP"_s, u"CEP_TRAN"_s, u"TABTRAN.CEP = CEP_TRAN.CEP"_s), true},
+        {esquerda(local, u"CIDADE"_s, u"CID_TRAN"_s, u"CEP_TRAN.COD_CID = CID_TRAN.COD_CID"_s), true},
+        {esquerda(local, u"UNIDADE"_s, u"UNIDADE"_s, u"NOTAITEN.UNIDADE = UNIDADE.UNIDADE"_s), false},
+        {esquerda(local, u"UNIDADE"_s, u"UNIDADE_S"_s, u"SERVICO.UNIDADE = UNIDADE_S.UNIDADE"_s), false},
+        {esquerda(local, u"UNIDADE"_s, u"UNIDADE_M"_s, u"MATERIAL.UNIDADE = UNIDADE_M.UNIDADE"_s), false},
+        {esquerda(local, u"UNIDADE"_s, u"UNIDADE_P"_s, u"PRODUTO.UNIDADE = UNIDADE_P.UNIDADE"_s), false},
+        {esquerda(local, u"TABUF"_s, u"TABUF"_s, u"CIDADE.COD_EST =  TABUF.SIGLA_EST"_s), true},
+        {esquerda(local, u"TIPO_FISCAL"_s, u"TIPOFISCAL"_s, u"NOTA.TIPO_FISCAL = TIPOFISCAL.CODIGO"_s), true},
+        {esquerda(local, u"CADCORTIN"_s, u"CADCORTIN"_s, u"NOTAITEN.COR = CADCORTIN.CODIGO"_s), false},
+    };
+    s << QStringLiteral("FROM %1 NOTA").arg(L("NOTA")) << emOrdemDeLeitura(saidas, forma.cabecalhoPrimeiro);
     if (porJanela)
         s << barras(local, QStringLiteral("NOTAITEN"), QStringLiteral("TAMANHO"));
     s << QStringLiteral("WHERE NOTAITEN.EMPENHO <> 'S'")
@@ -441,16 +475,9 @@ QStringList sqlNotaNaForma(const ArqLocal &local, bool convUnDivisor, bool filtr
     return s;
 }
 
-} // namespace
-
-QStringList sqlNota(const ArqLocal &local, bool convUnDivisor, bool filtraNota)
-{
-    return sqlNotaNaForma(local, convUnDivisor, filtraNota, true);
-}
-
 QStringList sqlNotaPorSubconsultas(const ArqLocal &local, bool convUnDivisor, bool filtraNota)
 {
-    return sqlNotaNaForma(local, convUnDivisor, filtraNota, false);
+    return sqlNotaNaForma(local, convUnDivisor, filtraNota, {});
 }
 
 QStringList sqlUltEntrada(const ArqLocal &local)
@@ -504,12 +531,23 @@ void abreEmpresa(TTIQuery &q, const ArqLocal &local)
     q.Open();
 }
 
+FormaConsultaNota formaParaServidor(const QString &driver)
+{
+    // Firebird 3 joins a derived table by nested loops, evaluating it again for every row of its left side:
+    // the window sums would be computed once per invoice over the whole period. Its correlated sub-selects
+    // are index lookups and cost about what the same sums grouped per invoice and code cost there.
+    if (driver == QLatin1StringView("FB"))
+        return {true, false};
+    return {true, true};
+}
+
 void abreNota(TTIQuery &q, const ArqLocal &local, bool convUnDivisor, const QDate &inicio, const QDate &fim,
               const QString &nota)
 {
     const QString numero = nota.trimmed();
     q.Close();
-    q.SQL = sqlNota(local, convUnDivisor, !numero.isEmpty());
+    q.SQL = sqlNotaNaForma(local, convUnDivisor, !numero.isEmpty(),
+                           formaParaServidor(q.Database() ? q.Database()->DriverName() : QString()));
     q.ParamByName(QStringLiteral("DT_INI")) = inicio;
     q.ParamByName(QStringLiteral("DT_FIM")) = fim;
     if (!numero.isEmpty())

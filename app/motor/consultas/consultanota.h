@@ -17,10 +17,23 @@ QStringList sqlEmpresa(const ArqLocal &local);
 // :DT_FIM (dates, both days included) and, with `filtraNota`, :NOTA (the one document number wanted).
 // `convUnDivisor`: company parameter 30 of group "COM" is "S" (CONV_UN from MATERIAL.DIVISOR instead of
 // UNIDADE.QTDE). The rows of one document always follow each other.
-QStringList sqlNota(const ArqLocal &local, bool convUnDivisor, bool filtraNota);
-// The same rows in the same order, with the exits' per-invoice and per-item-code sums as correlated
-// sub-selects evaluated per row (the statement's first form; kept to show that both agree).
+// As written first: joins in the written order, the exits' per-invoice and per-item-code sums as correlated
+// sub-selects evaluated per row (kept to show that every form agrees).
 QStringList sqlNotaPorSubconsultas(const ArqLocal &local, bool convUnDivisor, bool filtraNota);
+// The same rows in the same order in a faster form, as abreNota opens them. How the statement computes
+// what the first form reads per row: with `cabecalhoPrimeiro`, the header's
+// joins run before the items' (once per document); with `somasPorJanela`, the exits' per-invoice and
+// per-item-code sums come from window sums over the period's items and the bar code from a table of them
+// grouped by code, colour and size, instead of correlated sub-selects. Every form gives the same rows in
+// the same order.
+struct FormaConsultaNota
+{
+    bool cabecalhoPrimeiro = false;
+    bool somasPorJanela = false;
+};
+QStringList sqlNotaNaForma(const ArqLocal &local, bool convUnDivisor, bool filtraNota, FormaConsultaNota forma);
+// The form abreNota uses on the server of driver code `driver` ("FB", "PG", "ORA", ...).
+FormaConsultaNota formaParaServidor(const QString &driver);
 // The longest document number :NOTA is compared as.
 inline constexpr int kMaiorNumeroDocumento = 100;
 

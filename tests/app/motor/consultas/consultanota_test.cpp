@@ -503,11 +503,11 @@ TEST_P(ConsultaNotaTeste, BaseDeDemonstracao)
     }
 }
 
-// The statement with the exits' sums computed once per invoice and item code gives the rows of its first
-// form, with the correlated sub-selects, every column in the same order: every demo month, both unit
+// Every form of the statement (the header's joins first, the exits' sums computed once per invoice and item
+// code, both) gives the rows of its first form, every column in the same order: every demo month, both unit
 // conversions, and one exit document asked for by number (items with deferred ICMS, committed and on-order
 // items among them).
-TEST_P(ConsultaNotaTeste, AsDuasFormasDaConsultaDaoAsMesmasLinhas)
+TEST_P(ConsultaNotaTeste, AsFormasDaConsultaDaoAsMesmasLinhas)
 {
     ASSERT_NO_FATAL_FAILURE(criaBaseDemo());
     EXPECT_GT(conta(u"SELECT COUNT(*) FROM NOTAITEN0001 WHERE PERC_DIF > 0"_s), 0);
@@ -525,11 +525,16 @@ TEST_P(ConsultaNotaTeste, AsDuasFormasDaConsultaDaoAsMesmasLinhas)
     const auto compara = [&](bool conv, QDate inicio, const QString &nota) {
         const QDate fim = inicio.addMonths(1).addDays(-1);
         const QList<QStringList> antes = abre(sqlNotaPorSubconsultas(m_local, conv, !nota.isEmpty()), inicio, fim, nota);
-        const QList<QStringList> agora = abre(sqlNota(m_local, conv, !nota.isEmpty()), inicio, fim, nota);
         EXPECT_FALSE(antes.isEmpty()) << inicio.toString(Qt::ISODate).toStdString();
-        ASSERT_EQ(antes.size(), agora.size()) << inicio.toString(Qt::ISODate).toStdString();
-        for (qsizetype i = 0; i < antes.size(); ++i)
-            ASSERT_EQ(antes[i], agora[i]) << inicio.toString(Qt::ISODate).toStdString() << ", row " << i;
+        for (const FormaConsultaNota forma : {FormaConsultaNota{true, false}, FormaConsultaNota{false, true},
+                                              FormaConsultaNota{true, true}}) {
+            const QList<QStringList> agora = abre(sqlNotaNaForma(m_local, conv, !nota.isEmpty(), forma), inicio, fim, nota);
+            const std::string onde = inicio.toString(Qt::ISODate).toStdString() + (forma.cabecalhoPrimeiro ? ", header first" : "")
+                + (forma.somasPorJanela ? ", window sums" : "");
+            ASSERT_EQ(antes.size(), agora.size()) << onde;
+            for (qsizetype i = 0; i < antes.size(); ++i)
+                ASSERT_EQ(antes[i], agora[i]) << onde << ", row " << i;
+        }
     };
     for (const QDate inicio : {QDate(2023, 12, 1), QDate(2024, 1, 1), QDate(2024, 2, 1), QDate(2024, 3, 1)})
         ASSERT_NO_FATAL_FAILURE(compara(false, inicio, QString()));
