@@ -295,6 +295,8 @@ void TTIQuery::abreCursor()
         m_textoFixo << (servidor && servidor->textoFixo(f.typeID()));
         m_indice.insert(f.name().toUpper(), i);
     }
+    m_valores = QList<QVariant>(rec.count());
+    m_linhaDoValor = QList<quint64>(rec.count(), 0);
     m_ativo = true;
     m_eof = false;
     m_linhasAfetadas = m_q->isSelect() || !contaLinhas(sql) ? -1 : m_q->numRowsAffected();
@@ -386,6 +388,7 @@ void TTIQuery::next()
 {
     if (m_eof)
         return;
+    ++m_linha;
     if (m_emMemoria) {
         ++m_pos;
         m_eof = m_pos >= m_linhas.size();
@@ -440,7 +443,11 @@ QVariant TTIQuery::value(int i) const
         return QVariant();
     if (m_emMemoria)
         return m_linhas.at(m_pos).at(i);
-    return valorDoDriver(i);
+    if (m_linhaDoValor.at(i) != m_linha) {
+        m_valores[i] = valorDoDriver(i);
+        m_linhaDoValor[i] = m_linha;
+    }
+    return m_valores.at(i);
 }
 
 QVariant TTIQuery::valorDoDriver(int i) const

@@ -124,6 +124,11 @@ private:
     QList<int> m_escalas;               // decimals of a Firebird NUMERIC column, -1 for the others
     QList<bool> m_textoFixo;            // CHAR columns: trailing blanks removed
     QHash<QString, int> m_indice;       // upper-cased name -> column
+    // The streamed row's values already converted, each with the row it was converted for: a column read
+    // again on the same row is not converted again.
+    mutable QList<QVariant> m_valores;
+    mutable QList<quint64> m_linhaDoValor;
+    quint64 m_linha = 0;                // the streamed row now read, counted from 1
     QString m_traduzido;
     int m_limiteMs = 0;                 // current time limit, kept after ExecSQL
     int m_limiteConfiguradoMs = 0;

@@ -47,12 +47,26 @@ CadastrosBloco0::CadastrosBloco0(TTIDatabase &db, const ArqLocal &local, TBloco_
 
 bool CadastrosBloco0::Locate2(const QString &tag, const QString &valor, bool grava)
 {
+    // The value exactly as given before, found or kept then: found, without writing its key again (every
+    // document row asks for its participant, item, unit and CFOP).
+    QSet<QString> *vistos = nullptr;
+    for (auto &[t, valores] : m_valoresVistos)
+        if (t == tag)
+            vistos = &valores;
+    if (!vistos)
+        vistos = &m_valoresVistos.emplace_back(tag, QSet<QString>()).second;
+    if (vistos->contains(valor))
+        return true;
     // Codes are compared as the file will carry them: "KG" and "KG " are one unit there.
     const QString chave = (tag + efdTextoEscrito(valor)).toUpper();
-    if (m_locate2.contains(chave))
+    if (m_locate2.contains(chave)) {
+        vistos->insert(valor);
         return true;
-    if (grava)
+    }
+    if (grava) {
         m_locate2.insert(chave);
+        vistos->insert(valor);
+    }
     return false;
 }
 

@@ -11,6 +11,9 @@
 #include <QSet>
 #include <QString>
 
+#include <utility>
+#include <vector>
+
 class ArqLocal;
 class TTIDatabase;
 
@@ -63,5 +66,7 @@ private:
     const TTIQuery &m_qryNota;
     TTIQuery m_qsProduto;
     QSet<QString> m_locate2;
+    // Per tag, the values given as they were when their key was found or kept (see Locate2).
+    std::vector<std::pair<QString, QSet<QString>>> m_valoresVistos;
     QHash<QString, TRegistro0200 *> m_itens;   // every 0200 by COD_ITEM
 };

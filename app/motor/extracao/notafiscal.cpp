@@ -25,6 +25,12 @@ bool ajusteSemDeducao(const QString &codAjuste)
 
 Quantidade quantidade(const TTIField &f)
 {
+    // A NUMERIC of up to four decimals arrives as an Amount: taken as it is, without its text.
+    if (f.value().metaType() == QMetaType::fromType<Amount>()) {
+        const Amount a = f.value().value<Amount>();
+        if (a.isValid())
+            return Quantidade::fromAmount(a);
+    }
     return Quantidade::parse(f.asString()).value_or(Quantidade());
 }
 
