@@ -354,6 +354,16 @@ QString barras(const ArqLocal &local, const QString &itens, const QString &taman
         .arg(local.DBLocalECF(QStringLiteral("PA_ITEN")), itens, tamanho);
 }
 
+// The header's message of an ordered row, read by the header's key: the exit's invoice, or the entry's
+// number, participant and series.
+QString mensagemPelaChave(const ArqLocal &local)
+{
+    return QStringLiteral("CASE WHEN NOTAS.TP_EMI = '0' THEN (SELECT N.MENSAGEM FROM %1 N WHERE N.FATURA = NOTAS.NOTA) "
+                          "ELSE (SELECT E.MENSAGEM FROM %2 E WHERE E.NOTAFISCAL = NOTAS.NOTA AND E.CREDOR = NOTAS.CREDOR "
+                          "AND E.SERIE = NOTAS.SERIE_DOCUMENTO) END")
+        .arg(local.DBLocalECF(QStringLiteral("NOTA")), local.DBLocalECF(QStringLiteral("NOTA_ENTRA")));
+}
+
 // One join of a part, and whether it reads the header's tables only (its condition names none of the items').
 struct Juncao
 {
@@ -385,12 +395,44 @@ QStringList sqlNotaNaForma(const ArqLocal &local, bool convUnDivisor, bool filtr
     const QList<ColunaNota> colunas =
         colunasNota({L("NF_ENTRA_ITEN"), L("NOTAITEN"), L("PA_ITEN")}, convUnDivisor, porJanela);
 
+    // With `mensagemDepoisDaOrdem` the parts leave the header's message out and carry the entry's own
+    // series (the row's SERIE is its item's, null for an entry without items); the outer list reads the
+    // message by the header's key once the rows are in order.
+    QList<ColunaNota> colunasDasPartes = colunas;
+    if (forma.mensagemDepoisDaOrdem) {
+        colunasDasPartes.removeIf([](const ColunaNota &c) { return c.nome == u"MENSAGEM"; });
+        colunasDasPartes << ColunaNota{QStringLiteral("SERIE_DOCUMENTO"), QStringLiteral("NOTA_ENTRA.SERIE"),
+                                       QStringLiteral("NOTA.SERIE")};
+    }
+    QStringList s;
+    if (forma.mensagemDepoisDaOrdem) {
+        s << QStringLiteral("SELECT");
+        for (qsizetype i = 0; i < colunas.size(); ++i) {
+            const QString &nome = colunas.at(i).nome;
+            s << QStringLiteral("  %1 AS %2%3")
+                     .arg(nome == u"MENSAGEM" ? mensagemPelaChave(local) : QStringLiteral("NOTAS.") + nome, nome,
+                          i + 1 < colunas.size() ? QStringLiteral(",") : QString());
+        }
+        s << QStringLiteral("FROM (");
+    } else {
+        s << QStringLiteral("SELECT * FROM (");
+    }
+
     // Entries: every document of the period by entry date that has a document type.
-    QStringList s{QStringLiteral("SELECT * FROM (")};
-    s << listaDeColunas(colunas, true);
+    s << listaDeColunas(colunasDasPartes, true);
     // The joins of each part in the written order; the new form reads the header's tables before the items
     // (see emOrdemDeLeitura).
-    const QList<Juncao> entradas{
+    // The product's classification and units, the same in both parts.
+    const QList<Juncao> fiscaisDoProduto{
+        {esquerda(local, u"TABFIS"_s, u"TABFIS_PROD"_s, u"PRODUTO.CODFIS = TABFIS_PROD.CODIGO"_s), false},
+        {esquerda(local, u"TABFIS"_s, u"TABFIS_MAT"_s, u"MATERIAL.CODFIS = TABFIS_MAT.CODIGO"_s), false},
+    };
+    const QList<Juncao> unidadesDoProduto{
+        {esquerda(local, u"UNIDADE"_s, u"UNIDADE_S"_s, u"SERVICO.UNIDADE = UNIDADE_S.UNIDADE"_s), false},
+        {esquerda(local, u"UNIDADE"_s, u"UNIDADE_M"_s, u"MATERIAL.UNIDADE = UNIDADE_M.UNIDADE"_s), false},
+        {esquerda(local, u"UNIDADE"_s, u"UNIDADE_P"_s, u"PRODUTO.UNIDADE = UNIDADE_P.UNIDADE"_s), false},
+    };
+    QList<Juncao> entradas{
         {esquerda(local, u"NATUREZA"_s, u"NAT_CAPA"_s, u"NOTA_ENTRA.NATUREZA = NAT_CAPA.NATUREZA"_s), true},
         {esquerda(local, u"NF_ENTRA_ITEN"_s, u"NF_ENTRA_ITEN"_s,
                   u"NOTA_ENTRA.NOTAFISCAL = NF_ENTRA_ITEN.NUMERO AND NOTA_ENTRA.CREDOR = NF_ENTRA_ITEN.CODCRE AND "
@@ -406,13 +448,10 @@ QStringList sqlNotaNaForma(const ArqLocal &local, bool convUnDivisor, bool filtr
         {junta(local, u"INNER"_s, u"TIPO_FISCAL"_s, u"TIPOFISCAL"_s, u"NOTA_ENTRA.TIPO = TIPOFISCAL.CODIGO"_s), true},
         {esquerda(local, u"TABSPED"_s, u"SPED"_s, u"NF_ENTRA_ITEN.CODSPED = SPED.CODIGO"_s), false},
         {esquerda(local, u"TABFIS"_s, u"TABFIS"_s, u"NF_ENTRA_ITEN.CLAFIS = TABFIS.CODIGO"_s), false},
-        {esquerda(local, u"TABFIS"_s, u"TABFIS_PROD"_s, u"PRODUTO.CODFIS = TABFIS_PROD.CODIGO"_s), false},
-        {esquerda(local, u"TABFIS"_s, u"TABFIS_MAT"_s, u"MATERIAL.CODFIS = TABFIS_MAT.CODIGO"_s), false},
-        {esquerda(local, u"UNIDADE"_s, u"UNIDADE"_s, u"NF_ENTRA_ITEN.UNIDADE = UNIDADE.UNIDADE"_s), false},
-        {esquerda(local, u"UNIDADE"_s, u"UNIDADE_S"_s, u"SERVICO.UNIDADE = UNIDADE_S.UNIDADE"_s), false},
-        {esquerda(local, u"UNIDADE"_s, u"UNIDADE_M"_s, u"MATERIAL.UNIDADE = UNIDADE_M.UNIDADE"_s), false},
-        {esquerda(local, u"UNIDADE"_s, u"UNIDADE_P"_s, u"PRODUTO.UNIDADE = UNIDADE_P.UNIDADE"_s), false},
     };
+    entradas << fiscaisDoProduto
+             << Juncao{esquerda(local, u"UNIDADE"_s, u"UNIDADE"_s, u"NF_ENTRA_ITEN.UNIDADE = UNIDADE.UNIDADE"_s), false}
+             << unidadesDoProduto;
     s << QStringLiteral("FROM %1 NOTA_ENTRA").arg(L("NOTA_ENTRA")) << emOrdemDeLeitura(entradas, forma.cabecalhoPrimeiro);
     if (porJanela)
         s << barras(local, QStringLiteral("NF_ENTRA_ITEN"), QStringLiteral("TAM"));
@@ -424,8 +463,8 @@ QStringList sqlNotaNaForma(const ArqLocal &local, bool convUnDivisor, bool filtr
     // Exits: the period's authorised, not denied invoices by issue date, with their items neither
     // committed ('S') nor on order ('O').
     s << QStringLiteral("UNION ALL");
-    s << listaDeColunas(colunas, false);
-    const QList<Juncao> saidas{
+    s << listaDeColunas(colunasDasPartes, false);
+    QList<Juncao> saidas{
         {esquerda(local, u"NATUREZA"_s, u"NAT_CAPA"_s, u"NOTA.NATUREZA = NAT_CAPA.NATUREZA"_s), true},
         {porJanela ? QStringLiteral("  LEFT JOIN %1 NOTAITEN ON (NOTA.FATURA = NOTAITEN.FATURA)").arg(itensDasSaidas(local, filtraNota))
                    : esquerda(local, u"NOTAITEN"_s, u"NOTAITEN"_s, u"NOTA.FATURA = NOTAITEN.FATURA"_s),
@@ -439,15 +478,16 @@ QStringList sqlNotaNaForma(const ArqLocal &local, bool convUnDivisor, bool filtr
         {esquerda(local, u"SERVICO"_s, u"SERVICO"_s, u"NOTAITEN.CODIGO = SERVICO.CODIGO"_s), false},
         {esquerda(local, u"TABSPED"_s, u"SPED"_s, u"NOTAITEN.CODSPED = SPED.CODIGO"_s), false},
         {esquerda(local, u"TABFIS"_s, u"TABFIS"_s, u"NOTAITEN.CLA_FIS = TABFIS.CODIGO"_s), false},
-        {esquerda(local, u"TABFIS"_s, u"TABFIS_PROD"_s, u"PRODUTO.CODFIS = TABFIS_PROD.CODIGO"_s), false},
-        {esquerda(local, u"TABFIS"_s, u"TABFIS_MAT"_s, u"MATERIAL.CODFIS = TABFIS_MAT.CODIGO"_s), false},
+    };
+    saidas << fiscaisDoProduto;
+    saidas << QList<Juncao>{
         {esquerda(local, u"TABTRAN"_s, u"TABTRAN"_s, u"NOTA.TRANSPORT = TABTRAN.CODIGO"_s), true},
         {esquerda(local, u"CADCEP"_s, u"CEP_TRAN"_s, u"TABTRAN.CEP = CEP_TRAN.CEP"_s), true},
         {esquerda(local, u"CIDADE"_s, u"CID_TRAN"_s, u"CEP_TRAN.COD_CID = CID_TRAN.COD_CID"_s), true},
         {esquerda(local, u"UNIDADE"_s, u"UNIDADE"_s, u"NOTAITEN.UNIDADE = UNIDADE.UNIDADE"_s), false},
-        {esquerda(local, u"UNIDADE"_s, u"UNIDADE_S"_s, u"SERVICO.UNIDADE = UNIDADE_S.UNIDADE"_s), false},
-        {esquerda(local, u"UNIDADE"_s, u"UNIDADE_M"_s, u"MATERIAL.UNIDADE = UNIDADE_M.UNIDADE"_s), false},
-        {esquerda(local, u"UNIDADE"_s, u"UNIDADE_P"_s, u"PRODUTO.UNIDADE = UNIDADE_P.UNIDADE"_s), false},
+    };
+    saidas << unidadesDoProduto;
+    saidas << QList<Juncao>{
         {esquerda(local, u"TABUF"_s, u"TABUF"_s, u"CIDADE.COD_EST =  TABUF.SIGLA_EST"_s), true},
         {esquerda(local, u"TIPO_FISCAL"_s, u"TIPOFISCAL"_s, u"NOTA.TIPO_FISCAL = TIPOFISCAL.CODIGO"_s), true},
         {esquerda(local, u"CADCORTIN"_s, u"CADCORTIN"_s, u"NOTAITEN.COR = CADCORTIN.CODIGO"_s), false},
@@ -535,9 +575,10 @@ FormaConsultaNota formaParaServidor(const QString &driver)
 {
     // Firebird 3 joins a derived table by nested loops, evaluating it again for every row of its left side:
     // the window sums would be computed once per invoice over the whole period. Its correlated sub-selects
-    // are index lookups and cost about what the same sums grouped per invoice and code cost there.
+    // are index lookups and cost about what the same sums grouped per invoice and code cost there. It
+    // sorts every text at its declared width, so the message is read after the sort.
     if (driver == QLatin1StringView("FB"))
-        return {true, false};
+        return {true, false, true};
     return {true, true};
 }
 

@@ -24,12 +24,14 @@ QStringList sqlNotaPorSubconsultas(const ArqLocal &local, bool convUnDivisor, bo
 // what the first form reads per row: with `cabecalhoPrimeiro`, the header's
 // joins run before the items' (once per document); with `somasPorJanela`, the exits' per-invoice and
 // per-item-code sums come from window sums over the period's items and the bar code from a table of them
-// grouped by code, colour and size, instead of correlated sub-selects. Every form gives the same rows in
-// the same order.
+// grouped by code, colour and size, instead of correlated sub-selects; with `mensagemDepoisDaOrdem`, the
+// header's message (up to 1,000 characters) is read by the header's key after the rows are sorted instead
+// of being sorted with them. Every form gives the same rows in the same order.
 struct FormaConsultaNota
 {
     bool cabecalhoPrimeiro = false;
     bool somasPorJanela = false;
+    bool mensagemDepoisDaOrdem = false;
 };
 QStringList sqlNotaNaForma(const ArqLocal &local, bool convUnDivisor, bool filtraNota, FormaConsultaNota forma);
 // The form abreNota uses on the server of driver code `driver` ("FB", "PG", "ORA", ...).

@@ -504,14 +504,25 @@ TEST_P(ConsultaNotaTeste, BaseDeDemonstracao)
 }
 
 // Every form of the statement (the header's joins first, the exits' sums computed once per invoice and item
-// code, both) gives the rows of its first form, every column in the same order: every demo month, both unit
+// code, the message read after the sort) gives the rows of its first form, every column in the same order: every demo month, both unit
 // conversions, and one exit document asked for by number (items with deferred ICMS, committed and on-order
-// items among them).
+// items among them). The message read after the sort is checked on an entry without items too.
 TEST_P(ConsultaNotaTeste, AsFormasDaConsultaDaoAsMesmasLinhas)
 {
     ASSERT_NO_FATAL_FAILURE(criaBaseDemo());
     EXPECT_GT(conta(u"SELECT COUNT(*) FROM NOTAITEN0001 WHERE PERC_DIF > 0"_s), 0);
     EXPECT_GT(conta(u"SELECT COUNT(*) FROM NOTAITEN0001 WHERE EMPENHO <> 'N'"_s), 0);
+    // An entry without items, with a message: its row's series (the item's) is null.
+    {
+        TTIQuery c(&db());
+        c.SQL << u"INSERT INTO NOTA_ENTRA0001 (NOTAFISCAL, CREDOR, SERIE, TIPO, NATUREZA, DT_EMISSAO, DT_ENTRADA, MENSAGEM) "
+                 "SELECT '990001', CREDOR, SERIE, TIPO, NATUREZA, DT_EMISSAO, DT_ENTRADA, 'Entrada sem itens' FROM NOTA_ENTRA0001 "
+                 "WHERE NOTAFISCAL = (SELECT MIN(NOTAFISCAL) FROM NOTA_ENTRA0001 WHERE DT_ENTRADA >= :DT_INI AND DT_ENTRADA <= :DT_FIM)"_s;
+        c.ParamByName(u"DT_INI"_s) = kInicio;
+        c.ParamByName(u"DT_FIM"_s) = kFim;
+        c.ExecSQL();
+        efetiva();
+    }
     const auto abre = [this](const QStringList &sql, QDate inicio, QDate fim, const QString &nota) {
         TTIQuery q(&db());
         q.SQL = sql;
@@ -526,11 +537,11 @@ TEST_P(ConsultaNotaTeste, AsFormasDaConsultaDaoAsMesmasLinhas)
         const QDate fim = inicio.addMonths(1).addDays(-1);
         const QList<QStringList> antes = abre(sqlNotaPorSubconsultas(m_local, conv, !nota.isEmpty()), inicio, fim, nota);
         EXPECT_FALSE(antes.isEmpty()) << inicio.toString(Qt::ISODate).toStdString();
-        for (const FormaConsultaNota forma : {FormaConsultaNota{true, false}, FormaConsultaNota{false, true},
-                                              FormaConsultaNota{true, true}}) {
+        for (const FormaConsultaNota forma : {FormaConsultaNota{true, false, false}, FormaConsultaNota{false, true, false},
+                                              FormaConsultaNota{true, true, false}, FormaConsultaNota{true, false, true}}) {
             const QList<QStringList> agora = abre(sqlNotaNaForma(m_local, conv, !nota.isEmpty(), forma), inicio, fim, nota);
             const std::string onde = inicio.toString(Qt::ISODate).toStdString() + (forma.cabecalhoPrimeiro ? ", header first" : "")
-                + (forma.somasPorJanela ? ", window sums" : "");
+                + (forma.somasPorJanela ? ", window sums" : "") + (forma.mensagemDepoisDaOrdem ? ", message after the sort" : "");
             ASSERT_EQ(antes.size(), agora.size()) << onde;
             for (qsizetype i = 0; i < antes.size(); ++i)
                 ASSERT_EQ(antes[i], agora[i]) << onde << ", row " << i;
