@@ -35,6 +35,9 @@
 // The demo database is created with a fixed reference day (2026-03-18), so the big month is February
 // 2026 whatever the day the benchmark runs. PostgreSQL: --pg, else LIVRANO_PG_HOST/LIVRANO_PG_PORT/
 // LIVRANO_PG_USER; without either, the PostgreSQL half is skipped. --reuse keeps databases already there.
+// To study a form of the invoice statement: LIVRANO_BENCH_FORMA=abc (each 0 or 1: a header joins first,
+// b window sums, c the message after the sort) measures it instead of the server's; --fase sql --ini
+// FOLDER/TI.ini --alvo FILE with LIVRANO_BENCH_SQL_NOTA=1 writes it as the server runs it.
 
 namespace {
 
@@ -84,10 +87,20 @@ ConfiguracaoGeracao configuracao(const QString &pasta)
 
 // The rows the workload reads: the invoice query's statement, or the month's coupon items joined to their
 // coupons with every column of both tables. Binds :DT_INI, :DT_FIM.
+// The form of the invoice statement measured: the server's, or LIVRANO_BENCH_FORMA ("abc", see the top of
+// this file).
+FormaConsultaNota formaMedida(const QString &driver)
+{
+    const QString f = qEnvironmentVariable("LIVRANO_BENCH_FORMA");
+    if (f.size() == 3)
+        return {f.at(0) == u'1', f.at(1) == u'1', f.at(2) == u'1'};
+    return formaParaServidor(driver);
+}
+
 QStringList sqlCarga(const ArqLocal &local, const QString &driver)
 {
     if (!g_ecf)
-        return sqlNotaNaForma(local, false, false, formaParaServidor(driver));
+        return sqlNotaNaForma(local, false, false, formaMedida(driver));
     return {
         QStringLiteral("SELECT CP.*, CF.* FROM ") + local.DBLocalECF(QStringLiteral("CUPPRODUTO")) + QStringLiteral(" CP"),
         QStringLiteral("INNER JOIN ") + local.DBLocalECF(QStringLiteral("CUPOMFISCAL")) +
@@ -189,11 +202,8 @@ int faseSql(const QString &ini, const QString &saida)
     const ConfiguracaoGeracao cfg = configuracao(QString());
     TradutorSQL tradutor;
     // LIVRANO_BENCH_SQL_NOTA=1 writes the invoice statement itself instead, to study its plan.
-    // "ab" (a, b: 0 or 1) chooses the form: header joins first, window sums.
-    const QString forma = qEnvironmentVariable("LIVRANO_BENCH_SQL_NOTA");
-    const QStringList texto = forma.size() == 2
-        ? sqlNotaNaForma(local, false, false, {forma.at(0) == u'1', forma.at(1) == u'1'})
-        : (forma.isEmpty() ? sqlMassa(local) : sqlCarga(local, db.DriverName()));
+    const QStringList texto =
+        qEnvironmentVariableIsSet("LIVRANO_BENCH_SQL_NOTA") ? sqlCarga(local, db.DriverName()) : sqlMassa(local);
     QString sql = tradutor.traduz(texto.join(QStringLiteral("\r\n")), db.DriverName());
     const auto literal = [](const QDate &d) { return QStringLiteral("CAST('%1' AS DATE)").arg(d.toString(Qt::ISODate)); };
     sql.replace(QStringLiteral(":DT_INI"), literal(cfg.dtEntIni)).replace(QStringLiteral(":DT_FIM"), literal(cfg.dtEntFim));
