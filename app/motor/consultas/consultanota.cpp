@@ -420,9 +420,8 @@ QStringList sqlNotaNaForma(const ArqLocal &local, bool convUnDivisor, bool filtr
 
     // Entries: every document of the period by entry date that has a document type.
     s << listaDeColunas(colunasDasPartes, true);
-    // The joins of each part in the written order; the new form reads the header's tables before the items
-    // (see emOrdemDeLeitura).
-    // The product's classification and units, the same in both parts.
+    // The joins of each part in the written order (with `cabecalhoPrimeiro`, the header's go first: see
+    // emOrdemDeLeitura). The product's classification and units are the same in both parts.
     const QList<Juncao> fiscaisDoProduto{
         {esquerda(local, u"TABFIS"_s, u"TABFIS_PROD"_s, u"PRODUTO.CODFIS = TABFIS_PROD.CODIGO"_s), false},
         {esquerda(local, u"TABFIS"_s, u"TABFIS_MAT"_s, u"MATERIAL.CODFIS = TABFIS_MAT.CODIGO"_s), false},
