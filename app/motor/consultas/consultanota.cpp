@@ -422,16 +422,12 @@ QStringList sqlNotaNaForma(const ArqLocal &local, bool convUnDivisor, bool filtr
     s << listaDeColunas(colunasDasPartes, true);
     // The joins of each part in the written order (with `cabecalhoPrimeiro`, the header's go first: see
     // emOrdemDeLeitura). The product's classification and units are the same in both parts.
-    const QList<Juncao> fiscaisDoProduto{
-        {esquerda(local, u"TABFIS"_s, u"TABFIS_PROD"_s, u"PRODUTO.CODFIS = TABFIS_PROD.CODIGO"_s), false},
-        {esquerda(local, u"TABFIS"_s, u"TABFIS_MAT"_s, u"MATERIAL.CODFIS = TABFIS_MAT.CODIGO"_s), false},
-    };
-    const QList<Juncao> unidadesDoProduto{
-        {esquerda(local, u"UNIDADE"_s, u"UNIDADE_S"_s, u"SERVICO.UNIDADE = UNIDADE_S.UNIDADE"_s), false},
-        {esquerda(local, u"UNIDADE"_s, u"UNIDADE_M"_s, u"MATERIAL.UNIDADE = UNIDADE_M.UNIDADE"_s), false},
-        {esquerda(local, u"UNIDADE"_s, u"UNIDADE_P"_s, u"PRODUTO.UNIDADE = UNIDADE_P.UNIDADE"_s), false},
-    };
-    QList<Juncao> entradas{
+    const Juncao ncmDoProduto{esquerda(local, u"TABFIS"_s, u"TABFIS_PROD"_s, u"PRODUTO.CODFIS = TABFIS_PROD.CODIGO"_s), false};
+    const Juncao ncmDoMaterial{esquerda(local, u"TABFIS"_s, u"TABFIS_MAT"_s, u"MATERIAL.CODFIS = TABFIS_MAT.CODIGO"_s), false};
+    const Juncao unidadeDoServico{esquerda(local, u"UNIDADE"_s, u"UNIDADE_S"_s, u"SERVICO.UNIDADE = UNIDADE_S.UNIDADE"_s), false};
+    const Juncao unidadeDoMaterial{esquerda(local, u"UNIDADE"_s, u"UNIDADE_M"_s, u"MATERIAL.UNIDADE = UNIDADE_M.UNIDADE"_s), false};
+    const Juncao unidadeDoProduto{esquerda(local, u"UNIDADE"_s, u"UNIDADE_P"_s, u"PRODUTO.UNIDADE = UNIDADE_P.UNIDADE"_s), false};
+    const QList<Juncao> entradas{
         {esquerda(local, u"NATUREZA"_s, u"NAT_CAPA"_s, u"NOTA_ENTRA.NATUREZA = NAT_CAPA.NATUREZA"_s), true},
         {esquerda(local, u"NF_ENTRA_ITEN"_s, u"NF_ENTRA_ITEN"_s,
                   u"NOTA_ENTRA.NOTAFISCAL = NF_ENTRA_ITEN.NUMERO AND NOTA_ENTRA.CREDOR = NF_ENTRA_ITEN.CODCRE AND "
@@ -447,10 +443,13 @@ QStringList sqlNotaNaForma(const ArqLocal &local, bool convUnDivisor, bool filtr
         {junta(local, u"INNER"_s, u"TIPO_FISCAL"_s, u"TIPOFISCAL"_s, u"NOTA_ENTRA.TIPO = TIPOFISCAL.CODIGO"_s), true},
         {esquerda(local, u"TABSPED"_s, u"SPED"_s, u"NF_ENTRA_ITEN.CODSPED = SPED.CODIGO"_s), false},
         {esquerda(local, u"TABFIS"_s, u"TABFIS"_s, u"NF_ENTRA_ITEN.CLAFIS = TABFIS.CODIGO"_s), false},
+        ncmDoProduto,
+        ncmDoMaterial,
+        {esquerda(local, u"UNIDADE"_s, u"UNIDADE"_s, u"NF_ENTRA_ITEN.UNIDADE = UNIDADE.UNIDADE"_s), false},
+        unidadeDoServico,
+        unidadeDoMaterial,
+        unidadeDoProduto,
     };
-    entradas << fiscaisDoProduto
-             << Juncao{esquerda(local, u"UNIDADE"_s, u"UNIDADE"_s, u"NF_ENTRA_ITEN.UNIDADE = UNIDADE.UNIDADE"_s), false}
-             << unidadesDoProduto;
     s << QStringLiteral("FROM %1 NOTA_ENTRA").arg(L("NOTA_ENTRA")) << emOrdemDeLeitura(entradas, forma.cabecalhoPrimeiro);
     if (porJanela)
         s << barras(local, QStringLiteral("NF_ENTRA_ITEN"), QStringLiteral("TAM"));
@@ -463,7 +462,7 @@ QStringList sqlNotaNaForma(const ArqLocal &local, bool convUnDivisor, bool filtr
     // committed ('S') nor on order ('O').
     s << QStringLiteral("UNION ALL");
     s << listaDeColunas(colunasDasPartes, false);
-    QList<Juncao> saidas{
+    const QList<Juncao> saidas{
         {esquerda(local, u"NATUREZA"_s, u"NAT_CAPA"_s, u"NOTA.NATUREZA = NAT_CAPA.NATUREZA"_s), true},
         {porJanela ? QStringLiteral("  LEFT JOIN %1 NOTAITEN ON (NOTA.FATURA = NOTAITEN.FATURA)").arg(itensDasSaidas(local, filtraNota))
                    : esquerda(local, u"NOTAITEN"_s, u"NOTAITEN"_s, u"NOTA.FATURA = NOTAITEN.FATURA"_s),
@@ -477,16 +476,15 @@ QStringList sqlNotaNaForma(const ArqLocal &local, bool convUnDivisor, bool filtr
         {esquerda(local, u"SERVICO"_s, u"SERVICO"_s, u"NOTAITEN.CODIGO = SERVICO.CODIGO"_s), false},
         {esquerda(local, u"TABSPED"_s, u"SPED"_s, u"NOTAITEN.CODSPED = SPED.CODIGO"_s), false},
         {esquerda(local, u"TABFIS"_s, u"TABFIS"_s, u"NOTAITEN.CLA_FIS = TABFIS.CODIGO"_s), false},
-    };
-    saidas << fiscaisDoProduto;
-    saidas << QList<Juncao>{
+        ncmDoProduto,
+        ncmDoMaterial,
         {esquerda(local, u"TABTRAN"_s, u"TABTRAN"_s, u"NOTA.TRANSPORT = TABTRAN.CODIGO"_s), true},
         {esquerda(local, u"CADCEP"_s, u"CEP_TRAN"_s, u"TABTRAN.CEP = CEP_TRAN.CEP"_s), true},
         {esquerda(local, u"CIDADE"_s, u"CID_TRAN"_s, u"CEP_TRAN.COD_CID = CID_TRAN.COD_CID"_s), true},
         {esquerda(local, u"UNIDADE"_s, u"UNIDADE"_s, u"NOTAITEN.UNIDADE = UNIDADE.UNIDADE"_s), false},
-    };
-    saidas << unidadesDoProduto;
-    saidas << QList<Juncao>{
+        unidadeDoServico,
+        unidadeDoMaterial,
+        unidadeDoProduto,
         {esquerda(local, u"TABUF"_s, u"TABUF"_s, u"CIDADE.COD_EST =  TABUF.SIGLA_EST"_s), true},
         {esquerda(local, u"TIPO_FISCAL"_s, u"TIPOFISCAL"_s, u"NOTA.TIPO_FISCAL = TIPOFISCAL.CODIGO"_s), true},
         {esquerda(local, u"CADCORTIN"_s, u"CADCORTIN"_s, u"NOTAITEN.COR = CADCORTIN.CODIGO"_s), false},
