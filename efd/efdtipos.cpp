@@ -1,6 +1,8 @@
 // Code tables of the enumerated fields.
 #include "efdtipos.h"
 
+#include "efd/base/versaoleiaute.h"
+
 #include <iterator>
 
 namespace {
@@ -128,10 +130,7 @@ const char *indEmitD700(int v, QDate)
 
 TEfdVersaoLeiauteLivrano versaoLeiauteDoPeriodo(QDate dtFin)
 {
-    const int year = dtFin.year();
-    if (year < 2019)
-        return vlVersao115;
-    if (year >= 2026)
-        return vlVersao119;
-    return TEfdVersaoLeiauteLivrano(vlVersao112 + (year - 2019));
+    // A period before the first file (refused by the engine) is given the first version written.
+    const int v = numeroVersaoLeiaute(dtFin);
+    return v == 0 ? vlVersao101 : TEfdVersaoLeiauteLivrano(v);
 }

@@ -72,5 +72,5 @@ const char *tpLigacaoC500(int v, QDate dtIni);
 const char *tpLigacao1500(int v, QDate dtIni);
 const char *indEmitD700(int v, QDate dtIni);
 
-// Layout version in force for a period ending on `dtFin`: 013 for 2019 ... 020 from 2026 on; 016 before 2019.
+// Layout version in force for a period ending on `dtFin`: 002 for 2009 ... 013 for 2019 ... 020 from 2026 on.
 TEfdVersaoLeiauteLivrano versaoLeiauteDoPeriodo(QDate dtFin);

@@ -600,7 +600,8 @@ struct ConferenciaCruzada::Estado
         switch (codigo4(codigo)) {
         case cod("0000"): {
             const qint64 v = ValorDoCampo(campo("COD_VER")).value_or(0) / kEscala;
-            if (v >= leiaute::kPrimeiraVersao && v <= leiaute::kUltimaVersao && v != versao) {
+            // A version older than the table's is read by the table's first (the layout of 2019).
+            if (v > 0 && v <= leiaute::kUltimaVersao && std::max<int>(int(v), leiaute::kPrimeiraVersao) != versao) {
                 defineVersao(int(v));
                 indice = leiaute.indice(codigo);
             }

@@ -3,6 +3,7 @@
 #include "validaestrutura.h"
 
 #include "efd/base/cp1252.h"
+#include "efd/base/versaoleiaute.h"
 #include "falhaconferencia.h"
 #include "leiaute.h"
 #include "leitorlinhas.h"
@@ -236,18 +237,18 @@ void ConferenciaEstrutura::conteudo()
 }
 
 // COD_VER of the opening line: the layout version the file is checked by, which must be the one in force
-// at the period's end (DT_FIN). Before 2019 the table knows no version in force; a version below the
-// table's is checked by its first.
+// at the period's end (DT_FIN), from 002 of 2009 on. A version older than the table's (2019) is right
+// for its period and is checked by the table's first version.
 void ConferenciaEstrutura::versao()
 {
     const QByteArrayView codVer = m_linha->campo(2);
     const qint64 v = inteiro(codVer);
     const QByteArrayView dtFin = m_linha->campo(5);
-    const int vigente = dataValida(dtFin)
-                            ? std::clamp(int(inteiro(dtFin.sliced(4))) - 2006, leiaute::kPrimeiraVersao - 1, leiaute::kUltimaVersao)
-                            : 0;
+    const int vigente = dataValida(dtFin) ? numeroVersaoLeiaute(QDate(int(inteiro(dtFin.sliced(4))), int(inteiro(dtFin.sliced(2, 2))),
+                                                                      int(inteiro(dtFin.first(2)))))
+                                          : 0;
     if (vigente != 0)
-        m_versaoDoPeriodo = vigente;
+        m_versaoDoPeriodo = std::max(vigente, leiaute::kPrimeiraVersao - 1);
     if (v > leiaute::kUltimaVersao) {
         achado(2, QStringLiteral("COD_VER"),
                QStringLiteral("Versão do leiaute desconhecida; o arquivo foi conferido pela versão %1").arg(versaoTexto(leiaute::kUltimaVersao)),
@@ -257,14 +258,9 @@ void ConferenciaEstrutura::versao()
     if (v < 0)
         return;
     m_versao = std::max<int>(int(v), leiaute::kPrimeiraVersao);
-    if (vigente >= leiaute::kPrimeiraVersao && v != vigente)
+    if (vigente != 0 && v != vigente)
         achado(2, QStringLiteral("COD_VER"),
                QStringLiteral("Versão do leiaute %1 diferente da vigente no fim do período (%2)").arg(versaoTexto(int(v)), versaoTexto(vigente)),
-               codVer);
-    else if (v < leiaute::kPrimeiraVersao)
-        achado(2, QStringLiteral("COD_VER"),
-               QStringLiteral("Versão do leiaute %1 anterior às da tabela; o arquivo foi conferido pela versão %2")
-                   .arg(versaoTexto(int(v)), versaoTexto(leiaute::kPrimeiraVersao)),
                codVer);
 }
 

@@ -372,7 +372,9 @@ TEST(VersaoLeiauteTest, VersionInForceForThePeriod)
 {
     struct Case { QDate dtFin; const char *code; };
     const Case cases[] = {
-        {QDate(2017, 12, 31), "016"}, {QDate(2018, 12, 31), "016"}, {QDate(2019, 1, 31), "013"},
+        {QDate(2009, 1, 31), "002"},  {QDate(2010, 12, 31), "003"}, {QDate(2011, 6, 30), "004"},
+        {QDate(2012, 6, 30), "005"},  {QDate(2012, 7, 31), "006"},  {QDate(2013, 1, 31), "007"},
+        {QDate(2016, 3, 31), "010"},  {QDate(2017, 12, 31), "011"}, {QDate(2018, 12, 31), "012"}, {QDate(2019, 1, 31), "013"},
         {QDate(2020, 6, 30), "014"},  {QDate(2021, 1, 31), "015"},  {QDate(2022, 12, 31), "016"},
         {QDate(2023, 5, 31), "017"},  {QDate(2024, 1, 31), "018"},  {QDate(2025, 12, 31), "019"},
         {QDate(2026, 1, 31), "020"},  {QDate(2031, 1, 31), "020"},

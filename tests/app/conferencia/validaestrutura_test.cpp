@@ -203,10 +203,12 @@ TEST_F(ValidaEstruturaTest, TheDeclaredVersionIsTheOneInForceAtThePeriodsEnd)
         {QDate(2020, 7, 1), "013", "Versão do leiaute 013 diferente da vigente no fim do período (014)"},
         {QDate(2026, 12, 1), "020", ""},
         {QDate(2026, 12, 1), "019", "Versão do leiaute 019 diferente da vigente no fim do período (020)"},
-        // before 2019 the table knows no version in force: only one below its range is told
-        {QDate(2018, 12, 1), "016", ""},
-        {QDate(2018, 12, 1), "014", ""},
-        {QDate(2018, 12, 1), "012", "Versão do leiaute 012 anterior às da tabela; o arquivo foi conferido pela versão 013"},
+        // before 2019 the version of the year, older than the table's, checked by the table's first
+        {QDate(2018, 12, 1), "012", ""},
+        {QDate(2018, 12, 1), "016", "Versão do leiaute 016 diferente da vigente no fim do período (012)"},
+        {QDate(2012, 6, 1), "005", ""},
+        {QDate(2012, 7, 1), "005", "Versão do leiaute 005 diferente da vigente no fim do período (006)"},
+        {QDate(2009, 1, 1), "002", ""},
     };
     for (const CasoVersao &c : casos) {
         QStringList l = arquivoDemo(c.inicio);
