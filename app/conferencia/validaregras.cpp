@@ -41,6 +41,10 @@ const Excecao kExcecoes[] = {
      {"REG", "IND_OPER", "IND_EMIT", "COD_MOD", "COD_SIT", "SER", "NUM_DOC", "CHV_NFE"}},
     {"C100", [](const LinhaEfd &l) { return l.campo(6) == "05"; }, Excecao::SoEstes,
      {"REG", "IND_OPER", "IND_EMIT", "COD_MOD", "COD_SIT", "SER", "NUM_DOC"}},
+    // A complementary, late complementary or special-regime document: its identification and date are
+    // required, the rest only checked when filled.
+    {"C100", [](const LinhaEfd &l) { return umDe(l.campo(6), {"06", "07", "08"}); }, Excecao::SoEstes,
+     {"REG", "IND_OPER", "IND_EMIT", "COD_PART", "COD_MOD", "COD_SIT", "SER", "NUM_DOC", "CHV_NFE", "DT_DOC"}},
     // An NFC-e has no participant and leaves these amounts empty.
     {"C100", [](const LinhaEfd &l) { return l.campo(5) == "65"; }, Excecao::Dispensa,
      {"COD_PART", "VL_BC_ICMS_ST", "VL_ICMS_ST", "VL_IPI", "VL_PIS", "VL_COFINS", "VL_PIS_ST", "VL_COFINS_ST"}},

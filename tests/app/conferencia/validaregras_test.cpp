@@ -160,6 +160,12 @@ TEST(ExigeObrigatorio, ExemptsTheFieldsTheGuideLeavesEmpty)
         {"C100", "COD_PART", "|C100|0|1||55|00|1|123|", true},
         {"C100", "COD_PART", "|C100|0|1||55|06|1|123|", true},
         {"C100", "COD_PART", "|C100|0|1||55| 02|1|123|", true},
+        // C100: a complementary or special-regime document (06, 07, 08) needs its identification and date alone
+        {"C100", "DT_E_S", "|C100|1|0||55|06|1|123|", false},
+        {"C100", "VL_DOC", "|C100|1|0||55|07|1|123|", false},
+        {"C100", "IND_PGTO", "|C100|1|0||55|08|1|123|", false},
+        {"C100", "DT_DOC", "|C100|1|0||55|06|1|123|", true},
+        {"C100", "CHV_NFE", "|C100|1|0||55|06|1|123|", true},
         // C100: an NFC-e (COD_MOD, field 5, "65") has no participant and no ST, IPI, PIS or COFINS amounts
         {"C100", "COD_PART", "|C100|1|0||65|00|001|123|", false},
         {"C100", "VL_ICMS_ST", "|C100|1|0||65|00|001|123|", false},
