@@ -12,7 +12,7 @@ mkdir -p "$bin/SPED" "$bin/Logs" build/demo
 if [ ! -f build/demo/livrano_demo.fdb ] || [ ! -f "$bin/TI.ini" ]; then
   "$bin/livrano-cli" demo-db --fb "$PWD/build/demo/livrano_demo.fdb" --ini "$bin/TI.ini" </dev/null
 fi
-# The rules file the written file is checked against, unless the user keeps one of their own there.
-[ -f "$bin/SPED/regras_sped.xml" ] || cp "$bin/regras_sped.xml" "$bin/SPED/regras_sped.xml"
+
+
 # With the ICMS assessment, which the validator requires of every file.
 "$bin/livrano-cli" gerar --marcar CbE100 </dev/null

@@ -6,7 +6,6 @@
 #include "cli.h"
 #include "sinais.h"
 
-#include "app/conferencia/validadorsped.h"
 #include "app/motor/consultas/empresa.h"
 #include "app/motor/consultas/opcoesusuario.h"
 #include "app/motor/motorgeracao.h"
@@ -96,7 +95,8 @@ int cliGerar(const QStringList &args)
         + QStringLiteral("\nSaída: 0 arquivo gerado sem pendências; 1 arquivo gerado com pendências (erros por linha de "
                          "documento, avisos de consistência, ocorrências na conferência do arquivo ou avisos do resumo); "
                          "2 arquivo não gerado."));
-    const QCommandLineOption ini(QStringLiteral("ini"), QStringLiteral("Arquivo INI da conexão (padrão: TI.ini ou Vormel.ini ao lado do programa)."), QStringLiteral("arquivo"));
+    const QCommandLineOption ini(QStringLiteral("ini"), QStringLiteral("Arquivo INI da conexão (padrão: TI.ini ou Vormel.ini ao lado do programa); os arquivos "
+                                                                   "ECF_<estação>.ini das estações são lidos ao lado dele, senão ao lado do programa."), QStringLiteral("arquivo"));
     const QCommandLineOption empresa(QStringLiteral("empresa"), QStringLiteral("Código da empresa (EMP_PAT); padrão: a primeira."), QStringLiteral("código"));
     const QCommandLineOption periodo(QStringLiteral("periodo"), QStringLiteral("Mês (MM/AAAA); padrão: o mês anterior."), QStringLiteral("MM/AAAA"));
     const QCommandLineOption de(QStringLiteral("de"), QStringLiteral("Início do período (dd/mm/aaaa)."), QStringLiteral("data"));
@@ -228,13 +228,14 @@ int cliGerar(const QStringList &args)
         const QString pastaSped = QDir(pastaPrograma).filePath(QStringLiteral("SPED"));
         cfg.EdtLocal = parser.isSet(local) ? parser.value(local) : (QFileInfo(pastaSped).isDir() ? pastaSped : pastaPrograma);
 
-        ValidadorSped validador;
-        QString erroRegras;
-        if (!validador.CarregaRegras(cfg.EdtLocal, &erroRegras))
-            erro(QStringLiteral("Aviso: ") + erroRegras);
-
         MotorGeracao motor(db, local1, parser.isSet(logs) ? parser.value(logs) : QDir(pastaPrograma).filePath(QStringLiteral("Logs")));
-        motor.validador = &validador;
+        // The written file is checked as `verificar` checks it: the rules of its folder, else the program's.
+        motor.localizaRegras = true;
+        motor.pastaPrograma = pastaPrograma;
+        motor.hoje = hoje;
+        // The stations' printer files lie beside the INI file in use, as demo-db writes them.
+        if (parser.isSet(ini))
+            motor.pastaEstacoes = QFileInfo(parser.value(ini)).absolutePath();
         motor.onProgresso = mostraProgresso;
         // An interruption (Ctrl+C, a stop request) cancels the run: the previous file stays, no part is left.
         const CancelamentoPorSinal sinais(motor.pedidoDeCancelamento());

@@ -3,7 +3,6 @@
 // appends their report blocks to an error file. Warnings alone leave the exit status 0.
 #include "cli.h"
 
-#include "app/conferencia/carregaregras.h"
 #include "app/conferencia/validadorsped.h"
 
 #include <QCommandLineParser>
@@ -13,17 +12,6 @@
 #include <cstdio>
 
 namespace {
-
-// The rules file used when none is named: "regras_sped.xml" of the output folder (the executable's
-// "SPED" folder when there is one), else the one shipped beside the executable.
-QString regrasPadrao()
-{
-    const QDir pasta(QCoreApplication::applicationDirPath());
-    const QString nome = QString::fromUtf16(kArquivoRegras);
-    if (pasta.exists(QStringLiteral("SPED")) && QFileInfo::exists(pasta.filePath(QStringLiteral("SPED/") + nome)))
-        return pasta.filePath(QStringLiteral("SPED/") + nome);
-    return pasta.filePath(nome);
-}
 
 void imprime(const Ocorrencia &o)
 {
@@ -46,10 +34,11 @@ int cliVerificar(const QStringList &args)
     parser.setApplicationDescription(QStringLiteral(
         "Confere um arquivo EFD ICMS/IPI com o arquivo de regras, com o leiaute da sua versão e o cruzamento\n"
         "dos seus registros.\n"
-        "Saída: 0 sem erros (advertências só listadas), 1 com erros, 2 quando o arquivo não pode ser lido."));
+        "Saída: 0 sem erros (advertências só listadas), 1 com erros ou sem as regras (arquivo de regras ausente ou inválido),\n"
+        "2 quando o arquivo ou as regras indicadas não podem ser lidos."));
     parser.addPositionalArgument(QStringLiteral("arquivo"), QStringLiteral("O arquivo EFD a conferir."));
     const QCommandLineOption regras(QStringLiteral("regras"),
-                                    QStringLiteral("Arquivo de regras (padrão: regras_sped.xml da pasta SPED ou do programa)."),
+                                    QStringLiteral("Arquivo de regras (padrão: regras_sped.xml da pasta do arquivo conferido, senão o do programa)."),
                                     QStringLiteral("arquivo"));
     const QCommandLineOption erros(QStringLiteral("erros"),
                                    QStringLiteral("Arquivo de erros ao qual acrescentar os blocos das ocorrências (outro que não o conferido)."),
@@ -81,19 +70,29 @@ int cliVerificar(const QStringList &args)
     }
 
     ValidadorSped validador;
-    const QString arqRegras = parser.isSet(regras) ? parser.value(regras) : regrasPadrao();
-    if (parser.isSet(regras) && !QFileInfo::exists(arqRegras)) {
-        std::fprintf(stderr, "O arquivo de regras %s não existe.\n", qPrintable(QDir::toNativeSeparators(arqRegras)));
-        return 2;
+    // Rules named here must be sound; without a name they are found as the generation finds them (the
+    // checked file's folder, else the program's), and a missing or broken file is a warning (status 1).
+    QString avisoRegras;
+    if (parser.isSet(regras)) {
+        const QString arqRegras = parser.value(regras);
+        if (!QFileInfo::exists(arqRegras)) {
+            std::fprintf(stderr, "O arquivo de regras %s não existe.\n", qPrintable(QDir::toNativeSeparators(arqRegras)));
+            return 2;
+        }
+        QString erro;
+        if (!validador.CarregaRegrasDoArquivo(arqRegras, &erro)) {
+            std::fprintf(stderr, "%s\n", erro.toUtf8().constData());
+            return 2;
+        }
+        if (validador.CDSTabErros().isEmpty())
+            avisoRegras = QStringLiteral("O arquivo de regras %1 não tem nenhuma regra: o arquivo foi conferido só pelo leiaute e pelo "
+                                         "cruzamento dos registros.")
+                              .arg(QDir::toNativeSeparators(arqRegras));
+    } else {
+        avisoRegras = validador.CarregaRegrasDaPasta(info.absolutePath(), QCoreApplication::applicationDirPath());
     }
-    QString erro;
-    if (!validador.CarregaRegrasDoArquivo(arqRegras, &erro)) {
-        std::fprintf(stderr, "%s\n", erro.toUtf8().constData());
-        return 2;
-    }
-    if (validador.CDSTabErros().isEmpty())
-        std::fprintf(stderr, "Aviso: nenhuma regra carregada de %s; só o leiaute foi conferido.\n",
-                     qPrintable(QDir::toNativeSeparators(arqRegras)));
+    if (!avisoRegras.isEmpty())
+        std::fprintf(stderr, "Aviso: %s\n", avisoRegras.toUtf8().constData());
 
     const ValidadorSped::Resultado r = validador.ValidaArquivo(arquivo, arqErros, imprime);
     if (!r.erroArqLog.isEmpty())
@@ -114,5 +113,5 @@ int cliVerificar(const QStringList &args)
                     static_cast<long long>(r.avisos));
     if (!r.arquivoEncontrado || !r.concluida)
         return 2;
-    return r.erros() == 0 ? 0 : 1;
+    return r.erros() == 0 && avisoRegras.isEmpty() ? 0 : 1;
 }

@@ -22,7 +22,43 @@ bool ValidadorSped::CarregaRegras(const QString &pastaSped, QString *erro)
 
 bool ValidadorSped::CarregaRegrasDoArquivo(const QString &arquivo, QString *erro)
 {
+    m_arquivoRegras = QFileInfo::exists(arquivo) ? arquivo : QString();
     return ::CarregaRegras(arquivo, m_tabErros, erro);
+}
+
+QString ValidadorSped::localizaRegras(const QString &pastaArquivo, const QString &pastaPrograma)
+{
+    const QString nome = QString::fromUtf16(kArquivoRegras);
+    for (const QString &pasta : {pastaArquivo, pastaPrograma}) {
+        if (pasta.isEmpty())
+            continue;
+        const QString arquivo = QDir(pasta).filePath(nome);
+        if (QFileInfo::exists(arquivo))
+            return arquivo;
+    }
+    return QString();
+}
+
+QString ValidadorSped::CarregaRegrasDaPasta(const QString &pastaArquivo, const QString &pastaPrograma)
+{
+    const QString semRegras = QStringLiteral("o arquivo foi conferido só pelo leiaute e pelo cruzamento dos registros.");
+    const QString arquivo = localizaRegras(pastaArquivo, pastaPrograma);
+    if (arquivo.isEmpty()) {
+        m_tabErros = TabelaErros();
+        m_arquivoRegras.clear();
+        return QStringLiteral("Arquivo de regras \"%1\" não encontrado na pasta do arquivo (%2) nem na do programa (%3): ")
+                   .arg(QString::fromUtf16(kArquivoRegras), QDir::toNativeSeparators(pastaArquivo), QDir::toNativeSeparators(pastaPrograma))
+               + semRegras;
+    }
+    QString erro;
+    if (!CarregaRegrasDoArquivo(arquivo, &erro)) {
+        m_tabErros = TabelaErros();
+        m_arquivoRegras.clear();
+        return erro + QStringLiteral(" (%1): ").arg(QDir::toNativeSeparators(arquivo)) + semRegras;
+    }
+    if (m_tabErros.isEmpty())
+        return QStringLiteral("O arquivo de regras %1 não tem nenhuma regra: ").arg(QDir::toNativeSeparators(arquivo)) + semRegras;
+    return QString();
 }
 
 ValidadorSped::Resultado ValidadorSped::ValidaArquivo(const QString &arquivoEfd, const QString &arqLog,

@@ -37,6 +37,17 @@ public:
     // The same for a rules file given by its full name.
     bool CarregaRegrasDoArquivo(const QString &arquivo, QString *erro = nullptr);
 
+    // Where the check of a file in `pastaArquivo` finds its rules, for the generation and for a file
+    // checked alone: "regras_sped.xml" of that folder (the user's own rules), else the one shipped in
+    // `pastaPrograma`; empty when neither folder has one.
+    static QString localizaRegras(const QString &pastaArquivo, const QString &pastaPrograma);
+    // Loads the rules found so. The result is the warning for the user when none could be loaded
+    // (missing, unreadable, invalid or empty: the file is then checked by its layout and across its
+    // registers alone, and no rule of a broken file is kept); empty when they were loaded.
+    QString CarregaRegrasDaPasta(const QString &pastaArquivo, const QString &pastaPrograma);
+    // The rules file loaded last; empty when none was.
+    const QString &arquivoRegras() const { return m_arquivoRegras; }
+
     // Checks the written file `arquivoEfd` against the rules (skipped when none are loaded), against
     // the layout of its version and, unless switched off, across its registers, in one reading (what
     // follows the closing 9999 line, the digital signature, is left out and only measured). Every finding
@@ -59,5 +70,6 @@ public:
 
 private:
     TabelaErros m_tabErros;
+    QString m_arquivoRegras;
     bool m_cruzada = true;
 };

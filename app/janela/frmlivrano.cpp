@@ -1,6 +1,7 @@
 // The main window: controls, start-up, settings, options and the generation started from "&Gerar".
 #include "frmlivrano.h"
 
+#include "app/conferencia/validadorsped.h"
 #include "app/motor/consultas/empresa.h"
 #include "app/motor/execucaogeracao.h"
 #include "gruporadio.h"
@@ -453,9 +454,10 @@ void TFrmLivrano::inicia(const Opcoes &opcoes)
     }
     m_iniciado = true;
 
-    // 8. The rules the written file is checked against; a failure is shown and the rest still works.
+    // 8. The rules the written file will be checked against (each run finds them again for its output
+    // folder); a broken file is shown now and the rest still works.
     QString erroRegras;
-    if (!m_validador.CarregaRegras(FPastaSPED, &erroRegras))
+    if (!ValidadorSped().CarregaRegras(FPastaSPED, &erroRegras))
         aviso(QMessageBox::Warning, erroRegras);
 }
 
@@ -664,7 +666,7 @@ void TFrmLivrano::Gera()
         return;
     ArqLocal local = m_local;
     local.setEmpresa(CbEmpresa->currentText());
-    m_execucao = new ExecucaoGeracao(TIDatabase1, local, sCaminho, configuracao(), &m_validador, this);
+    m_execucao = new ExecucaoGeracao(TIDatabase1, local, sCaminho, configuracao(), nullptr, this);
     connect(m_execucao, &ExecucaoGeracao::progresso, this, &TFrmLivrano::mostraProgresso);
     connect(m_execucao, &QThread::finished, this, &TFrmLivrano::terminaGeracao);
 

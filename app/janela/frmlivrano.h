@@ -5,7 +5,6 @@
 #pragma once
 
 #include "app/motor/configuracaogeracao.h"
-#include "app/conferencia/validadorsped.h"
 
 #include "data/arqlocal.h"
 #include "data/tidatabase.h"
@@ -139,7 +138,6 @@ private:
     // ---- state ----
     TTIDatabase TIDatabase1;
     ArqLocal m_local;               // the table-name map (LstArqLocal) and the company key
-    ValidadorSped m_validador;      // the rules of "regras_sped.xml", loaded once
     QString FPastaSPED;
     QString FUsuarioTI;
     QString sCaminho;               // the log folder

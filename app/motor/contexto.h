@@ -76,7 +76,7 @@ public:
     QStringList FLstICMSDif;
     bool bBxExpedicao = false;     // company parameter 60 of "FAT" is "N"
     QString sCodEmitente;          // the company's own participant code
-    QString pastaEstacoes;         // the folder of the coupon-printer stations' files
+    QString pastaEstacoes;         // the folder of the coupon-printer stations' files (then the program's)
     bool operacoesCartao = false;  // a card or payment operation was produced (1010 IND_CART)
 
     QString GetEmpPat() const { return cfg.empPat(); }

@@ -30,6 +30,7 @@ void ExecucaoGeracao::run()
         std::unique_ptr<TTIDatabase> db = m_modelo.clone();
         MotorGeracao motor(*db, m_local, m_pastaLogs);
         motor.validador = m_validador;
+        motor.localizaRegras = !m_validador;
         {
             QMutexLocker trava(&m_mutex);
             m_motor = &motor;

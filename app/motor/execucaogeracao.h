@@ -26,8 +26,9 @@ public:
         Cancelado          // cancela() stopped the run; nothing was written
     };
 
-    // `modelo` lends its connection settings (a new connection is opened on the thread); `validador`
-    // holds the rules loaded at start-up and must outlive the run.
+    // `modelo` lends its connection settings (a new connection is opened on the thread); `validador`,
+    // when given, holds the rules the written file is checked against and must outlive the run; without
+    // it the run finds the rules for its output folder, as a file checked alone does.
     ExecucaoGeracao(const TTIDatabase &modelo, const ArqLocal &local, const QString &pastaLogs,
                     const ConfiguracaoGeracao &cfg, const ValidadorSped *validador, QObject *parent = nullptr);
 

@@ -14,6 +14,7 @@
 #include "data/tidatabase.h"
 #include "data/titransaction.h"
 #include "data/untfuncao.h"
+#include "efd/base/versaoleiaute.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -70,6 +71,9 @@ void MotorGeracao::validaEntrada(const ConfiguracaoGeracao &cfg) const
                                QStringLiteral("EdtLocal"));
     if (!cfg.dtEntIni.isValid() || !cfg.dtEntFim.isValid() || cfg.dtEntFim < cfg.dtEntIni)
         throw EEntradaInvalida(QStringLiteral("Período Inválido."), QStringLiteral("dtEntIni"));
+    if (cfg.dtEntIni < inicioDaEfd())
+        throw EEntradaInvalida(QStringLiteral("Período Inválido. A EFD ICMS/IPI começa em 01/2009: informe um período a partir de 01/01/2009."),
+                               QStringLiteral("dtEntIni"));
     if (cfg.empPat().trimmed().isEmpty())
         throw EEntradaInvalida(QStringLiteral("Empresa não informada."), QStringLiteral("CbEmpresa"));
     // The same answer from every server: a number longer than any document number is refused here.
@@ -178,15 +182,8 @@ ResultadoGeracao MotorGeracao::Gera(const ConfiguracaoGeracao &cfg)
 
         ctx.verificaCancelamento();
         gravaArquivo(res);
-        if (validador) {
-            ctx.LogSis(1, QStringLiteral("Conferindo o arquivo"));
-            const ValidadorSped::Resultado r = validador->ValidaArquivo(res.arquivo, ctx.arquivoErros());
-            res.ocorrenciasValidacao = r.erros();
-            res.avisosValidacao = r.avisos;
-            if (!r.erroArqLog.isEmpty())
-                ctx.falhaDeGravacao(r.erroArqLog);
-            ctx.LogSis(1, QStringLiteral("Conferiu o arquivo"));
-        }
+        avisaPeriodo(res);
+        confereArquivo(res);
     } catch (...) {
         ctx.QryNota.Close();
         SPED.CancelaGeracao();
@@ -421,10 +418,17 @@ void MotorGeracao::gravaArquivo(ResultadoGeracao &res)
     SPED.IniciaGeracao();
     SPED.WriteBloco_9();
     res.linhasArquivo = 0;
+    res.documentos = 0;
+    // The documents the run's groups write: invoices, coupon printers' days, bills, transport and telecom.
+    static const QStringList documentos = {QStringLiteral("C100"), QStringLiteral("C405"), QStringLiteral("C500"),
+                                           QStringLiteral("D100"), QStringLiteral("D500")};
     for (TEfdSPED *b : SPED.blocos()) {
         if (b->qtdLin() > 0) {
-            const QString codigo = b->writtenCounts().value(0).first;
-            res.linhasPorBloco.append({codigo.left(1), b->qtdLin()});
+            const QList<std::pair<QString, int>> contagens = b->writtenCounts();
+            res.linhasPorBloco.append({contagens.value(0).first.left(1), b->qtdLin()});
+            for (const auto &[codigo, quantidade] : contagens)
+                if (documentos.contains(codigo))
+                    res.documentos += quantidade;
         }
         res.linhasArquivo += b->qtdLin();
     }
@@ -434,4 +438,41 @@ void MotorGeracao::gravaArquivo(ResultadoGeracao &res)
     res.avisos = int(m_avisos.size());
     if (!m_avisos.isEmpty())
         m_ctx->registraErros(m_avisos);
+}
+
+void MotorGeracao::avisaPeriodo(const ResultadoGeracao &res)
+{
+    const ConfiguracaoGeracao &cfg = m_ctx->cfg;
+    const QDate dataDeHoje = hoje.isValid() ? hoje : QDate::currentDate();
+    // Documents of the period's last days may still be issued or entered.
+    if (cfg.dtEntFim >= dataDeHoje)
+        m_ctx->mensagens << QStringLiteral("O período ainda não terminou (vai até %1): os documentos que ainda faltam não estão no arquivo.")
+                                .arg(cfg.dtEntFim.toString(QStringLiteral("dd/MM/yyyy")));
+    // A wrong company or year reads as an empty file, never as success.
+    if (res.documentos == 0 && (cfg.CbC100 || cfg.CbC400 || cfg.CbC500 || cfg.CbD100 || cfg.CbD500))
+        m_ctx->mensagens << QStringLiteral("Nenhum documento no período de %1 a %2 nos grupos marcados: confira a empresa e o período.")
+                                .arg(cfg.dtEntIni.toString(QStringLiteral("dd/MM/yyyy")), cfg.dtEntFim.toString(QStringLiteral("dd/MM/yyyy")));
+}
+
+void MotorGeracao::confereArquivo(ResultadoGeracao &res)
+{
+    ContextoGeracao &ctx = *m_ctx;
+    ValidadorSped daPasta;
+    const ValidadorSped *v = validador;
+    if (!v) {
+        if (!localizaRegras)
+            return;
+        const QString aviso = daPasta.CarregaRegrasDaPasta(QFileInfo(res.arquivo).absolutePath(),
+                                                           pastaPrograma.isEmpty() ? QCoreApplication::applicationDirPath() : pastaPrograma);
+        if (!aviso.isEmpty())
+            ctx.mensagens << aviso;
+        v = &daPasta;
+    }
+    ctx.LogSis(1, QStringLiteral("Conferindo o arquivo"));
+    const ValidadorSped::Resultado r = v->ValidaArquivo(res.arquivo, ctx.arquivoErros());
+    res.ocorrenciasValidacao = r.erros();
+    res.avisosValidacao = r.avisos;
+    if (!r.erroArqLog.isEmpty())
+        ctx.falhaDeGravacao(r.erroArqLog);
+    ctx.LogSis(1, QStringLiteral("Conferiu o arquivo"));
 }

@@ -46,6 +46,7 @@ struct ResultadoGeracao
     int avisos = 0;                  // writer consistency reports (in the error file)
     QList<std::pair<QString, int>> linhasPorBloco;   // block letter, lines
     int linhasArquivo = 0;
+    int documentos = 0;              // document registers written (C100, C405, C500, D100, D500)
     qint64 ocorrenciasValidacao = 0; // errors found by the check of the written file (in the error file)
     qint64 avisosValidacao = 0;      // its warnings (in the error file too), which leave the run clean
     QStringList mensagens;           // messages for the user (shown by the window, printed by the CLI)
@@ -63,13 +64,22 @@ public:
     MotorGeracao &operator=(const MotorGeracao &) = delete;
 
     std::function<void(const ProgressoGeracao &)> onProgresso;
-    // The rules loaded at start-up; the written file is checked against them and against the layout.
+    // How the written file is checked: with `validador` when one is given (the rules it holds); else,
+    // when `localizaRegras` is set (the window and the command line), with "regras_sped.xml" of the output
+    // folder or, without one there, the one shipped in `pastaPrograma` (empty: the program's folder), as
+    // a file checked alone finds them; a missing or broken rules file is a warning of the summary; else
+    // not at all.
     const ValidadorSped *validador = nullptr;
+    bool localizaRegras = false;
+    QString pastaPrograma;
     // The extraction groups of a run, built from the settings' check boxes (another list can be handed
     // in, as a test hands the walk a group of its own).
     std::function<GruposExtracao(ContextoGeracao &)> fabricaGrupos = gruposDasCaixas;
-    // The folder of the coupon-printer stations' files ("ECF_" + station + ".ini"); empty: the program's.
+    // The folder of the coupon-printer stations' files ("ECF_" + station + ".ini"), the INI file's; a
+    // station's file missing there is looked for beside the program. Empty: the program's folder alone.
     QString pastaEstacoes;
+    // The day the run takes as today (a period not yet ended is said in the summary); empty: the system's.
+    QDate hoje;
 
     // One generation (the "&Gerar" button). Raises EEntradaInvalida before anything is done for a bad
     // name or folder; database and writing errors propagate, as EGeracaoCancelada does after cancela()
@@ -92,6 +102,9 @@ private:
     void percorreDocumentos(GruposExtracao &grupos);
     void preencheBloco1();
     void gravaArquivo(ResultadoGeracao &res);
+    // The summary's warnings on the period: not ended yet, or without any document in the ticked groups.
+    void avisaPeriodo(const ResultadoGeracao &res);
+    void confereArquivo(ResultadoGeracao &res);
     void registraErroLinha(const QString &nota, const QString &produto, const QString &mensagem);
 
     // Declared first, destroyed last: the connections outlive the run's statements.

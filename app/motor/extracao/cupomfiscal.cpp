@@ -13,6 +13,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <algorithm>
 #include <tuple>
 
@@ -96,7 +97,12 @@ void ExtracaoCupomFiscal::estacao(const QString &codigo)
     for (; !imp.eof(); imp.next())
         series << texto(imp, "REDNUMSERIE");
     imp.Close();
-    const SecaoIni ini_ = SecaoIni::ler(QDir(m_ctx.pastaEstacoes).filePath(QStringLiteral("ECF_") + codigo + QStringLiteral(".ini")), codigo);
+    // The station's file beside the INI file in use, else beside the program.
+    const QString nome = QStringLiteral("ECF_") + codigo + QStringLiteral(".ini");
+    QString arquivo = QDir(m_ctx.pastaEstacoes).filePath(nome);
+    if (!QFileInfo::exists(arquivo))
+        arquivo = QDir(QCoreApplication::applicationDirPath()).filePath(nome);
+    const SecaoIni ini_ = SecaoIni::ler(arquivo, codigo);
     int feitas = 0;
     for (const QString &serie : series) {
         TRegistroC400 *c400 = m_ctx.SPED.Bloco_C.RegistroC400New();

@@ -146,6 +146,44 @@ TEST_F(CliGerar, SomethingToLookAtIsStatusOne)
     EXPECT_TRUE(r.out.contains(u"Resultado: arquivo gerado com pendências"_s)) << r.out.toStdString();
 }
 
+// gerar checks the file it wrote as verificar checks it: the same rules file (the output folder's own,
+// else the one shipped with the program), the same findings, and a broken rules file is a warning of both.
+TEST_F(CliGerar, GerarAndVerificarCheckAFileTheSameWay)
+{
+    auto grava = [](const QString &arquivo, const QByteArray &conteudo) {
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(conteudo);
+    };
+    const QString regras = QDir(sped).filePath(u"regras_sped.xml"_s);
+    struct Caso { const char *nome; QByteArray regras; int status; QString resumo, conferencia; };
+    const Caso casos[] = {
+        {"the shipped rules", {}, 0, u"Ocorrências na conferência do arquivo: 0\n"_s, u"Nenhum erro em "_s},
+        {"the folder's own rules: a company name of at most 5 characters",
+         R"(<r><bloco><registro id="0000"><campo id="NOME" n="6" descricao="d" rotulo="r" tipo="C" tamanho="5" obrigatorio="1"/></registro></bloco></r>)",
+         1, u"Ocorrências na conferência do arquivo: 1\n"_s, u"1 ocorrência(s) em "_s},
+        {"a broken rules file", "<regras><bloco>", 1, u"Aviso: Arquivo de regras inválido"_s, u"Nenhum erro em "_s},
+    };
+    for (const Caso &c : casos) {
+        if (!c.regras.isEmpty())
+            grava(regras, c.regras);
+        const Saida g = gerar(base);
+        EXPECT_EQ(g.status, c.status) << c.nome << "\n" << g.out.toStdString();
+        EXPECT_TRUE(g.out.contains(c.resumo)) << c.nome << "\n" << g.out.toStdString();
+        const Saida v = executa({u"verificar"_s, arquivo()});
+        EXPECT_EQ(v.status, c.status) << c.nome << "\n" << v.out.toStdString() << v.err.toStdString();
+        EXPECT_TRUE(v.out.contains(c.conferencia)) << c.nome << "\n" << v.out.toStdString();
+        // The same findings, in the same words, in the run's error file.
+        const QStringList doVerificar = v.out.split(u'\n').filter(u"Linha "_s);
+        const QString erros = efd::fromCp1252(bytesDe(QDir(logs).filePath(u"SPED_0226_Erros.txt"_s)));
+        for (const QString &achado : doVerificar)
+            EXPECT_TRUE(erros.contains(achado.section(u": "_s, 1).section(u" (conteúdo"_s, 0, 0))) << c.nome << ": " << achado.toStdString();
+        if (QByteArrayView(c.nome).startsWith("a broken")) {
+            EXPECT_TRUE(v.err.contains(u"Aviso: Arquivo de regras inválido"_s)) << v.err.toStdString();
+        }
+    }
+}
+
 // Every option's value is checked before anything is read: status 2 naming the option and its values.
 TEST_F(CliGerar, InvalidOptionValuesAreRefused)
 {

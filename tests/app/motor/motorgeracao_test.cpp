@@ -15,6 +15,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
@@ -297,6 +298,111 @@ TEST_P(MotorGeracaoTest, BadSettingsStopBeforeAnythingIsWritten)
         }
     }
     EXPECT_EQ(QDir(cfg.EdtLocal).entryList(QDir::Files), QStringList());
+}
+
+// The file exists from January 2009: an earlier period is refused before anything is read or written.
+TEST_P(MotorGeracaoTest, APeriodBefore2009IsRefused)
+{
+    MotorGeracao motor(db, local, logs());
+    ConfiguracaoGeracao c = cfg;
+    c.dtEntIni = QDate(2008, 12, 1);
+    c.dtEntFim = QDate(2008, 12, 31);
+    c.EdtArq = c.nomeArquivoPadrao();
+    try {
+        motor.Gera(c);
+        ADD_FAILURE() << "accepted";
+    } catch (const EEntradaInvalida &e) {
+        EXPECT_EQ(e.mensagem(), u"Período Inválido. A EFD ICMS/IPI começa em 01/2009: informe um período a partir de 01/01/2009.");
+        EXPECT_EQ(e.campo(), u"dtEntIni");
+    }
+    EXPECT_EQ(QDir(cfg.EdtLocal).entryList(QDir::Files), QStringList());
+}
+
+// A period written with the layout of its own year, and the summary's warnings that keep a wrong period
+// from reading as success: no document at all in the ticked groups, a period not ended yet.
+TEST_P(MotorGeracaoTest, APeriodsVersionAndWhatTheSummarySaysOfIt)
+{
+    const QString semDocumentos = u"Nenhum documento no período de %1 a %2 nos grupos marcados: confira a empresa e o período."_qs;
+    const QString naoTerminou = u"O período ainda não terminou (vai até %1): os documentos que ainda faltam não estão no arquivo."_qs;
+    struct Caso { QDate inicio; const char *versao; bool vazio, aberto; };
+    const Caso casos[] = {
+        {QDate(2026, 2, 1), "020", false, false},   // the demo month, before the run's day
+        {QDate(2009, 1, 1), "002", true, false},
+        {QDate(2012, 7, 1), "006", true, false},
+        {QDate(2018, 3, 1), "012", true, false},
+        {QDate(2026, 3, 1), "020", false, true},    // the month of the run's day
+        {QDate(2026, 4, 1), "020", true, true},     // a month to come
+    };
+    for (const Caso &c : casos) {
+        ConfiguracaoGeracao p = cfg;
+        p.dtEntIni = c.inicio;
+        p.dtEntFim = c.inicio.addMonths(1).addDays(-1);
+        p.EdtArq = p.nomeArquivoPadrao();
+        MotorGeracao motor(db, local, logs());
+        motor.hoje = QDate(2026, 3, 18);
+        const ResultadoGeracao r = motor.Gera(p);
+        const QString ini = p.dtEntIni.toString(u"dd/MM/yyyy"_qs), fim = p.dtEntFim.toString(u"dd/MM/yyyy"_qs);
+        EXPECT_TRUE(linhas(r.arquivo).value(0).startsWith(u"|0000|%1|"_qs.arg(QLatin1StringView(c.versao)))) << c.versao;
+        EXPECT_EQ(r.mensagens.contains(semDocumentos.arg(ini, fim)), c.vazio) << ini.toStdString() << r.mensagens.join(u'\n').toStdString();
+        EXPECT_EQ(r.mensagens.contains(naoTerminou.arg(fim)), c.aberto) << ini.toStdString() << r.mensagens.join(u'\n').toStdString();
+        EXPECT_EQ(r.documentos == 0, c.vazio) << ini.toStdString();
+    }
+    // Without a document group ticked, an empty period is no news.
+    ConfiguracaoGeracao so0 = cfg;
+    so0.CbC100 = so0.CbC400 = so0.CbC500 = so0.CbD100 = so0.CbD500 = so0.CbE100 = false;
+    so0.dtEntIni = QDate(2018, 3, 1);
+    so0.dtEntFim = QDate(2018, 3, 31);
+    so0.EdtArq = so0.nomeArquivoPadrao();
+    MotorGeracao motor(db, local, logs());
+    EXPECT_EQ(motor.Gera(so0).mensagens, QStringList());
+}
+
+// The check after the run finds its rules as a file checked alone does: the output folder's own first,
+// else the program's; without any, or with a broken one, the summary says so (no rule of it is kept).
+TEST_P(MotorGeracaoTest, TheCheckFindsItsRulesInTheOutputFolderElseTheProgramsFolder)
+{
+    auto grava = [](const QString &arquivo, const QByteArray &conteudo) {
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(conteudo);
+    };
+    QTemporaryDir programa;
+    const QString doPrograma = QDir(programa.path()).filePath(u"regras_sped.xml"_qs);
+    const QString daPasta = QDir(cfg.EdtLocal).filePath(u"regras_sped.xml"_qs);
+    auto gera = [&] {
+        MotorGeracao motor(db, local, logs());
+        motor.localizaRegras = true;
+        motor.pastaPrograma = programa.path();
+        motor.pastaEstacoes = dir.path();   // the stations' printer files beside the INI file
+        return motor.Gera(cfg);
+    };
+    const QString semRegras = u"o arquivo foi conferido só pelo leiaute e pelo cruzamento dos registros."_qs;
+    // The summary's warnings about the rules (others, such as the credit carried over, are not looked at).
+    auto avisos = [&semRegras](const ResultadoGeracao &r) { return r.mensagens.filter(semRegras); };
+
+    ResultadoGeracao r = gera();
+    EXPECT_EQ(avisos(r), QStringList{u"Arquivo de regras \"regras_sped.xml\" não encontrado na pasta do arquivo (%1) nem na do programa (%2): "_qs
+                                           .arg(QDir::toNativeSeparators(QFileInfo(r.arquivo).absolutePath()),
+                                                QDir::toNativeSeparators(programa.path()))
+                                       + semRegras});
+    EXPECT_EQ(r.ocorrenciasValidacao, 0);
+
+    ASSERT_TRUE(QFile::copy(QStringLiteral(LIVRANO_REGRAS_SPED), doPrograma));
+    r = gera();
+    EXPECT_EQ(avisos(r), QStringList());
+    EXPECT_EQ(r.ocorrenciasValidacao, 0) << linhas(r.arquivoErros).join(u'\n').toStdString();
+
+    // The clerk's own rules beside the file win: a company name of at most 5 characters.
+    grava(daPasta, R"(<r><bloco><registro id="0000"><campo id="NOME" n="6" descricao="d" rotulo="r" tipo="C" tamanho="5" obrigatorio="1"/></registro></bloco></r>)");
+    r = gera();
+    EXPECT_EQ(avisos(r), QStringList());
+    EXPECT_EQ(r.ocorrenciasValidacao, 1) << linhas(r.arquivoErros).join(u'\n').toStdString();
+
+    grava(daPasta, "<regras><bloco>");
+    r = gera();
+    ASSERT_EQ(avisos(r).size(), 1);
+    EXPECT_TRUE(avisos(r)[0].endsWith(u"(%1): "_qs.arg(QDir::toNativeSeparators(daPasta)) + semRegras)) << avisos(r)[0].toStdString();
+    EXPECT_EQ(r.ocorrenciasValidacao, 0);
 }
 
 TEST_P(MotorGeracaoTest, ADocumentNumberLongerThanAnyIsRefusedOnEveryServer)

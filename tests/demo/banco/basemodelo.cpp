@@ -86,6 +86,8 @@ QString copiaModelo(const ModeloDemo &m, const QString &servidor, const QString 
         *base = ini.base;
     const QString arquivoIni = QDir(pasta).filePath(QStringLiteral("TI.ini"));
     demo::gravaIniBanco(arquivoIni, ini);
+    // The stations' printer files beside it, as demo-db writes them.
+    demo::gravaIniEstacoes(pasta);
     return arquivoIni;
 }
 
