@@ -61,10 +61,11 @@ namespace {
 using efd::RenderContext;
 
 // Line flags of the documents (rules blankWhenZeroIf / emptyIf).
-constexpr std::uint8_t kAnulado = 1;      // cancelled, denied or voided number: no dates, amounts only when not zero
+constexpr std::uint8_t kAnulado = 1;      // cancelled, denied or voided number: its identification alone (C100, C800: amounts when not zero)
 constexpr std::uint8_t kModelo65 = 2;     // consumer electronic invoice: no ST or IPI amounts when zero
 constexpr std::uint8_t kOutroModelo = 4;  // a bill of a model other than 66: no purpose of issue
 constexpr std::uint8_t kEntrada = 8;      // an entry: no recipient indicator
+constexpr std::uint8_t kAnuladoSemChave = 16;  // a cancelled, denied or voided bill of a model without a key
 
 bool anulado(TEfdCodSit s)
 {
@@ -78,7 +79,10 @@ std::uint8_t flagsC100(const RenderContext &, const TRegistroC100 &r)
 
 std::uint8_t flagsC500(const RenderContext &, const TRegistroC500 &r)
 {
-    return (r.COD_MOD != u"66" ? kOutroModelo : 0) | (r.IND_OPER != tpSaidaPrestacao ? kEntrada : 0);
+    const bool modelo66 = r.COD_MOD == u"66";
+    const bool semValores = anulado(r.COD_SIT);
+    return (semValores ? kAnulado : 0) | (!modelo66 ? kOutroModelo : 0) | (r.IND_OPER != tpSaidaPrestacao ? kEntrada : 0) |
+           (semValores && !modelo66 ? kAnuladoSemChave : 0);
 }
 
 std::uint8_t flagsC800(const RenderContext &, const TRegistroC800 &r)
@@ -232,9 +236,7 @@ void checkC500(TEfdSPED &w, const TRegistroC500 &r)
             {r.COD_MOD, QStringLiteral("[06, 28, 29]")});
     static const QStringList classesEnergia = QStringLiteral("01,02,03,04,05,06,07,08").split(u',');
     // A cancelled, denied or void bill carries its identification alone: it has no consumption class.
-    const bool soIdentificacao = r.COD_SIT == sdCancelado || r.COD_SIT == sdCanceladoExtemp || r.COD_SIT == sdDoctoDenegado ||
-                                 r.COD_SIT == sdDoctoNumInutilizada;
-    const bool classeValida = soIdentificacao ||
+    const bool classeValida = anulado(r.COD_SIT) ||
                               (energiaOuGas ? classesEnergia.contains(r.COD_CONS) : r.COD_MOD == u"29" && classeAgua(r.COD_CONS));
     w.Check(classeValida,
             QStringLiteral("Registro C500 : Se o modelo for 06 (energia elétrica) ou 28 (gás canalizado), os valores válidos são \"%s\". "

@@ -65,43 +65,23 @@ namespace {
 
 using efd::LineScope;
 
-// A cancelled, late-cancelled, denied or voided document ("02" to "05").
-bool semValores(TEfdCodSit s)
+// Line flags of the documents (rules emptyIf).
+constexpr std::uint8_t kAnulado = 1;      // cancelled, late-cancelled, denied or voided number ("02" to "05")
+constexpr std::uint8_t kInutilizado = 2;  // a voided number ("05"): not even a CT-e key
+
+bool anulado(TEfdCodSit s)
 {
     return s == sdCancelado || s == sdCanceladoExtemp || s == sdDoctoDenegado || s == sdDoctoNumInutilizada;
 }
 
-// An amount of D100 or D500: empty when zero on a document without values, else always written.
-template <class R>
-void valorSituacao(LineScope &line, const char *campo, Amount v, const R &r)
+std::uint8_t flagsD100(const efd::RenderContext &, const TRegistroD100 &r)
 {
-    efd::Rule rule = efd::rules::amount();
-    if (semValores(r.COD_SIT))
-        rule = rule.blankWhenZero();
-    line.campo(campo);
-    line.field(v, rule);
+    return (anulado(r.COD_SIT) ? kAnulado : 0) | (r.COD_SIT == sdDoctoNumInutilizada ? kInutilizado : 0);
 }
-#define EFD_VALOR_SITUACAO(F_)                                                                         \
-    template <class R>                                                                                 \
-    void situacao##F_(LineScope &line, const R &r)                                                     \
-    {                                                                                                  \
-        valorSituacao(line, #F_, r.F_, r);                                                             \
-    }
-EFD_VALOR_SITUACAO(VL_DOC)
-EFD_VALOR_SITUACAO(VL_DESC)
-EFD_VALOR_SITUACAO(VL_SERV)
-EFD_VALOR_SITUACAO(VL_SERV_NT)
-EFD_VALOR_SITUACAO(VL_TERC)
-EFD_VALOR_SITUACAO(VL_DA)
-EFD_VALOR_SITUACAO(VL_BC_ICMS)
-EFD_VALOR_SITUACAO(VL_ICMS)
-EFD_VALOR_SITUACAO(VL_NT)
-#undef EFD_VALOR_SITUACAO
 
-// The CT-e key of a voided number is not written.
-void chaveCteD100(LineScope &line, const TRegistroD100 &r)
+std::uint8_t flagsD500(const efd::RenderContext &, const TRegistroD500 &r)
 {
-    line.textField(r.COD_SIT == sdDoctoNumInutilizada ? QString() : r.CHV_CTE);
+    return anulado(r.COD_SIT) ? kAnulado : 0;
 }
 
 // CFOP without blanks and the punctuation it may be typed with ("5.353", "5-353", "(5353)").

@@ -809,6 +809,48 @@ struct ConferenciaCruzada::Estado
         copia(doc.codSit, campo("COD_SIT"));
         copia(doc.codMod, campo("COD_MOD"));
         copia(doc.indEmit, campo("IND_EMIT"));
+        if (t != DocC100 && semFilhos(doc.codSit))
+            soIdentificacao(t);
+    }
+
+    // A cancelled, denied or voided bill, transport or telecom document carries its identification alone:
+    // a bill and a telecom document with their date (an electronic bill, model 66, with its key), a
+    // transport document with its CT-e key (models 57, 63 and 67, but for a voided number). Every other
+    // filled field is an error, and so is a missing date or key.
+    void soIdentificacao(TipoDoc t)
+    {
+        static const char *const kIdentificacao[] = {"REG", "IND_OPER", "IND_EMIT", "COD_MOD", "COD_SIT", "SER", "NUM_DOC"};
+        const char *proprios[2] = {};
+        const char *exigido = nullptr;
+        if (t == DocD100) {
+            proprios[0] = "SUB";
+            proprios[1] = "CHV_CTE";
+            if (doc.codSit != "05" && (doc.codMod == "57" || doc.codMod == "63" || doc.codMod == "67"))
+                exigido = "CHV_CTE";
+        } else {
+            proprios[0] = exigido = "DT_DOC";
+            if (t == DocC500 && doc.codMod == "66")
+                proprios[1] = "CHV_DOCe";
+        }
+        const auto mantido = [&](const char *nome) {
+            for (const char *c : kIdentificacao)
+                if (std::strcmp(c, nome) == 0)
+                    return true;
+            for (const char *c : proprios)
+                if (c && std::strcmp(c, nome) == 0)
+                    return true;
+            return false;
+        };
+        const auto &campos = leiaute.registro(indice).camposDaVersao(versao);
+        for (int j = 0; j < campos.size(); ++j) {
+            const char *nome = campos[j]->nome;
+            if (mantido(nome))
+                continue;
+            if (const QByteArrayView v = apara(l->campo(j + 1)); !v.isEmpty())
+                aqui(nome, QStringLiteral("Campo %1 deve ficar vazio em documento com COD_SIT %2").arg(QLatin1String(nome), txt(doc.codSit)), v);
+        }
+        if (exigido && campo(exigido).isEmpty())
+            aqui(exigido, QStringLiteral("Campo %1 é obrigatório em documento com COD_SIT %2").arg(QLatin1String(exigido), txt(doc.codSit)), {});
     }
 
     void itemDoDocumento(bool st)

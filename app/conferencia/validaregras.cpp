@@ -61,6 +61,9 @@ const Excecao kExcecoes[] = {
      {"REG", "IND_OPER", "IND_EMIT", "COD_MOD", "COD_SIT", "SER", "SUB", "NUM_DOC", "CHV_CTE"}},
     {"D100", [](const LinhaEfd &l) { return l.campo(6) == "05"; }, Excecao::SoEstes,
      {"REG", "IND_OPER", "IND_EMIT", "COD_MOD", "COD_SIT", "SER", "SUB", "NUM_DOC"}},
+    // A cancelled, denied or void-numbered telecom document, as a void bill.
+    {"D500", [](const LinhaEfd &l) { return umDe(l.campo(6), {"02", "03", "04", "05"}); }, Excecao::SoEstes,
+     {"REG", "IND_OPER", "IND_EMIT", "COD_MOD", "COD_SIT", "SER", "NUM_DOC", "DT_DOC"}},
 };
 
 bool listado(const Excecao &e, QByteArrayView nome)

@@ -2,8 +2,9 @@
 // gas and water bills, a cancelled electricity bill issued by the company; CT-e carrying an issued
 // invoice and a received one (NF_FRETE), one without a freight record and with several items, a
 // complementary one, paper transport documents of series "U" and "1234", a cancelled CT-e issued by the
-// company; communication and telecom bills of two items. Own numbers (7MMkk for entries, 9MM5kk for
-// exits), own participants (910xx) and their own stream, so that every scale has the same set.
+// company with its key; communication and telecom bills of two items, a cancelled telecom bill issued by
+// the company. Own numbers (7MMkk for entries, 9MM5kk for exits), own participants (910xx) and their own
+// stream, so that every scale has the same set.
 #include "gerador.h"
 
 #include "identificadores.h"
@@ -34,6 +35,7 @@ const NaturezaServico kNaturezasServico[] = {
     {"1.352.9", "1352", "Complemento de valor de serviço de transporte", "I", "2"},
     {"5.253", "5253", "Venda de energia elétrica para estabelecimento comercial", "V", "1"},
     {"5.352", "5352", "Prestação de serviço de transporte a estabelecimento comercial", "S", "1"},
+    {"5.303", "5303", "Prestação de serviço de comunicação a estabelecimento comercial", "S", "1"},
 };
 
 // A service item: its code (the rows of a document follow the codes' order), the situation, the rate in
@@ -359,6 +361,8 @@ void GeradorDemo::geraContasServicos(Carga &carga)
         entrada(22, telefonia, "12", "21", "1", "1.303",
                 {{"COM01", "Serviço de comunicação de dados", "00", 2500, 8000},
                  {"COM02", "Locação de circuito", "00", 2500, 4000}}, dia(16), false);
+        // A cancelled telecom bill issued by the company.
+        saidaCancelada(3, "13", "22", "5.303", {"TEL01", "Serviço de telefonia fixa", "00", 2500, 12000});
     }
 }
 

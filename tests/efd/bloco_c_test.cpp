@@ -341,6 +341,65 @@ TEST_F(BlocoCTest, UtilityBillsInTheirThreeLayouts)
     EXPECT_EQ(withCode(l, u"C591"_qs), QStringList{u"|C591|0,00|0,00|"_qs});
 }
 
+// A cancelled, denied or voided bill carries its identification and date alone, with its key when it is
+// an electronic bill (model 66), in every layout; a regular bill keeps every field it holds.
+TEST_F(BlocoCTest, AVoidBillKeepsItsIdentificationAndDateAlone)
+{
+    const QString chave = QStringLiteral("35260112345678000190660010000123451000012345");
+    const auto conta = [&](const char *modelo, TEfdCodSit sit) {
+        TRegistroC500 *r = c().RegistroC500New();
+        r->IND_OPER = tpSaidaPrestacao;
+        r->IND_EMIT = edEmissaoPropria;
+        r->COD_PART = QStringLiteral("P1");
+        r->COD_MOD = QString::fromLatin1(modelo);
+        r->COD_SIT = sit;
+        r->SER = QStringLiteral("1");
+        r->SUB = QStringLiteral("2");
+        r->COD_CONS = QStringLiteral("01");
+        r->NUM_DOC = QStringLiteral("12345");
+        r->DT_DOC = QDate(2026, 1, 5);
+        r->DT_E_S = QDate(2026, 1, 6);
+        r->VL_DOC = A("100");
+        r->VL_FORN = A("100");
+        r->VL_BC_ICMS = A("100");
+        r->VL_ICMS = A("18");
+        r->COD_INF = QStringLiteral("INF1");
+        r->VL_PIS = A("1");
+        r->VL_COFINS = A("2");
+        r->TP_LIGACAO = tlTrifasico;
+        r->COD_GRUPO_TENSAO = gtB107;
+        r->CHV_DOCe = chave;
+        r->FIN_DOCe = fedcNormal;
+        r->IND_DEST = iedaNaoContribuinte;
+        r->COD_MUN_DEST = QStringLiteral("3550308");
+        r->COD_CTA = QStringLiteral("3.1");
+        r->ENER_INJET = QVariant::fromValue(A("12.5"));
+    };
+    // Empty fields after DT_DOC: up to CHV_DOCe and after it.
+    const auto vazios = [](int n) { return QString(n, u'|'); };
+    struct Caso
+    {
+        int ano;
+        const char *modelo;
+        TEfdCodSit sit;
+        QString linha;
+    } casos[] = {
+        {2026, "66", sdRegular,
+         u"|C500|1|0|P1|66|00|1|2|01|000012345|05012026|06012026|100,00|0,00|100,00|0,00|0,00|0,00|100,00|18,00|0,00|0,00|INF1|1,00|2,00|3|07|"_qs +
+             chave + u"|1||9|3550308|3.1||||||12,50||"_qs},
+        {2026, "06", sdCancelado, u"|C500|1|0||06|02|1|||000012345|05012026|"_qs + vazios(29)},
+        {2026, "66", sdCancelado, u"|C500|1|0||66|02|1|||000012345|05012026|"_qs + vazios(16) + chave + u'|' + vazios(12)},
+        {2026, "66", sdDoctoDenegado, u"|C500|1|0||66|04|1|||000012345|05012026|"_qs + vazios(16) + chave + u'|' + vazios(12)},
+        {2021, "28", sdCanceladoExtemp, u"|C500|1|0||28|03|1|||000012345|05012026|"_qs + vazios(22)},
+        {2019, "06", sdDoctoNumInutilizada, u"|C500|1|0||06|05|1|||000012345|05012026|"_qs + vazios(16)},
+    };
+    for (const Caso &k : casos) {
+        periodo(k.ano, 1);
+        conta(k.modelo, k.sit);
+        EXPECT_EQ(linhas(u"C500"_qs), QStringList{k.linha}) << k.ano << " " << k.modelo << " " << k.sit;
+    }
+}
+
 TEST_F(BlocoCTest, AnUnknownPurposeOfABillStopsTheWrite)
 {
     periodo(2024, 1);

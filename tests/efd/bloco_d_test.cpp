@@ -61,8 +61,8 @@ TEST_F(BlocoDTest, ABlockWithoutDataIsTwoLinesWhateverItHolds)
     EXPECT_EQ(efdtest::countErrors(lines), QStringList());
 }
 
-// Fields 24 and 25 from 2018 on; the amounts of a cancelled, denied or voided document empty when zero;
-// the key of a voided number never written; the freight payer's codes of before and after July 2012.
+// Fields 24 and 25 from 2018 on; a cancelled, denied or voided document with its identification and key
+// alone, a voided number without its key; the freight payer's codes of before and after July 2012.
 TEST_F(BlocoDTest, TransportDocumentByPeriodAndSituation)
 {
     struct Case { int year, month; TEfdCodSit sit; TEfdIndFrt frt; const char16_t *line; };
@@ -70,10 +70,10 @@ TEST_F(BlocoDTest, TransportDocumentByPeriodAndSituation)
         {2018, 1, sdRegular, tfPorContaDestinatario,
          u"|D100|0|1|F0001|57|00|1||123|CHAVE|||0||0,00|0,00|1|0,00|0,00|0,00|0,00|||3550308|3509502|"},
         {2017, 12, sdRegular, tfPorContaDestinatario, u"|D100|0|1|F0001|57|00|1||123|CHAVE|||0||0,00|0,00|1|0,00|0,00|0,00|0,00|||"},
-        {2024, 2, sdCancelado, tfSemCobrancaFrete, u"|D100|0|1|F0001|57|02|1||123|CHAVE|||0||||9|||||||3550308|3509502|"},
-        {2024, 2, sdCanceladoExtemp, tfNenhum, u"|D100|0|1|F0001|57|03|1||123|CHAVE|||0|||||||||||3550308|3509502|"},
-        {2024, 2, sdDoctoDenegado, tfPorContaTerceiros, u"|D100|0|1|F0001|57|04|1||123|CHAVE|||0||||2|||||||3550308|3509502|"},
-        {2024, 2, sdDoctoNumInutilizada, tfPorContaEmitente, u"|D100|0|1|F0001|57|05|1||123||||0||||0|||||||3550308|3509502|"},
+        {2024, 2, sdCancelado, tfSemCobrancaFrete, u"|D100|0|1||57|02|1||123|CHAVE||||||||||||||||"},
+        {2024, 2, sdCanceladoExtemp, tfNenhum, u"|D100|0|1||57|03|1||123|CHAVE||||||||||||||||"},
+        {2024, 2, sdDoctoDenegado, tfPorContaTerceiros, u"|D100|0|1||57|04|1||123|CHAVE||||||||||||||||"},
+        {2024, 2, sdDoctoNumInutilizada, tfPorContaEmitente, u"|D100|0|1||57|05|1||123|||||||||||||||||"},
         {2024, 2, sdExtempRegular, tfProprioPorContaDestinatario,
          u"|D100|0|1|F0001|57|01|1||123|CHAVE|||0||0,00|0,00|1|0,00|0,00|0,00|0,00|||3550308|3509502|"},
         {2015, 2, sdRegular, tfProprioPorContaDestinatario, u"|D100|0|1|F0001|57|00|1||123|CHAVE|||0||0,00|0,00|1|0,00|0,00|0,00|0,00|||"},
@@ -107,6 +107,73 @@ TEST_F(BlocoDTest, TransportDocumentWithItsValues)
     r->COD_CTA = QStringLiteral("3.1.1");
     EXPECT_EQ(linhas(u"D100"_qs),
               QStringList{u"|D100|1|0|F0001|57|00|1||123|CHAVE|05032024|06032024|0|REF|1500,00|10,50|1|1489,50|1489,50|178,74|0,00|INF1|3.1.1|3550308|3509502|"_qs});
+}
+
+// A cancelled, denied or voided document keeps its identification alone, whatever the register holds: a
+// transport document with its series, subseries and CT-e key (not for a voided number), a telecom
+// document with its date; a regular one keeps every field.
+TEST_F(BlocoDTest, AVoidDocumentKeepsItsIdentificationAlone)
+{
+    const auto transporte = [this](TEfdCodSit sit) {
+        TRegistroD100 *r = d100(sit);
+        r->IND_OPER = tpSaidaPrestacao;
+        r->IND_EMIT = edEmissaoPropria;
+        r->SUB = QStringLiteral("2");
+        r->DT_DOC = QDate(2024, 3, 5);
+        r->DT_A_P = QDate(2024, 3, 6);
+        r->CHV_CTE_REF = QStringLiteral("REF");
+        r->VL_DOC = valor(1500);
+        r->VL_DESC = valor(10.5);
+        r->VL_SERV = valor(1489.5);
+        r->VL_BC_ICMS = valor(1489.5);
+        r->VL_ICMS = valor(178.74);
+        r->COD_INF = QStringLiteral("INF1");
+        r->COD_CTA = QStringLiteral("3.1.1");
+    };
+    const auto telecom = [this](TEfdCodSit sit) {
+        TRegistroD500 *r = sped.Bloco_D.RegistroD500New();
+        r->IND_OPER = tpSaidaPrestacao;
+        r->IND_EMIT = edEmissaoPropria;
+        r->COD_PART = QStringLiteral("P1");
+        r->COD_MOD = QStringLiteral("22");
+        r->COD_SIT = sit;
+        r->SER = QStringLiteral("1");
+        r->SUB = QStringLiteral("2");
+        r->NUM_DOC = QStringLiteral("77");
+        r->DT_DOC = QDate(2024, 3, 2);
+        r->DT_A_P = QDate(2024, 3, 3);
+        r->VL_DOC = valor(200);
+        r->VL_SERV = valor(200);
+        r->VL_BC_ICMS = valor(200);
+        r->VL_ICMS = valor(50);
+        r->COD_INF = QStringLiteral("INF1");
+        r->VL_PIS = valor(1.3);
+        r->VL_COFINS = valor(6);
+        r->COD_CTA = QStringLiteral("3.1");
+        r->TP_ASSINANTE = assComercialIndustrial;
+    };
+    const QString vazios14(14, u'|'), vazios15(15, u'|');
+    struct Case
+    {
+        TEfdCodSit sit;
+        QString d100, d500;
+    };
+    const Case cases[] = {
+        {sdRegular, u"|D100|1|0|F0001|57|00|1|2|123|CHAVE|05032024|06032024|0|REF|1500,00|10,50|1|1489,50|1489,50|178,74|0,00|INF1|3.1.1|3550308|3509502|"_qs,
+         u"|D500|1|0|P1|22|00|1|2|77|02032024|03032024|200,00|0,00|200,00|0,00|0,00|0,00|200,00|50,00|INF1|1,30|6,00|3.1|1|"_qs},
+        {sdCancelado, u"|D100|1|0||57|02|1|2|123|CHAVE|"_qs + vazios15, u"|D500|1|0||22|02|1||77|02032024|"_qs + vazios14},
+        {sdCanceladoExtemp, u"|D100|1|0||57|03|1|2|123|CHAVE|"_qs + vazios15, u"|D500|1|0||22|03|1||77|02032024|"_qs + vazios14},
+        {sdDoctoDenegado, u"|D100|1|0||57|04|1|2|123|CHAVE|"_qs + vazios15, u"|D500|1|0||22|04|1||77|02032024|"_qs + vazios14},
+        {sdDoctoNumInutilizada, u"|D100|1|0||57|05|1|2|123||"_qs + vazios15, u"|D500|1|0||22|05|1||77|02032024|"_qs + vazios14},
+    };
+    for (const Case &c : cases) {
+        periodo(2024, 3);
+        transporte(c.sit);
+        telecom(c.sit);
+        const QStringList lines = gera();
+        EXPECT_EQ(withCode(lines, u"D100"_qs), QStringList{c.d100}) << c.sit;
+        EXPECT_EQ(withCode(lines, u"D500"_qs), QStringList{c.d500}) << c.sit;
+    }
 }
 
 // The analytical lines: a D190's CFOP loses its punctuation; a D590's CST and CFOP have their widths.
@@ -143,7 +210,7 @@ TEST_F(BlocoDTest, CommunicationDocumentBySituationAndSubscriber)
         {sdRegular, assNenhum, u"|D500|0|1|F0001|22|00|1||77|||0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00||||0||"},
         {sdRegular, assComercialIndustrial, u"|D500|0|1|F0001|22|00|1||77|||0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00||||0|1|"},
         {sdRegular, assOutros, u"|D500|0|1|F0001|22|00|1||77|||0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00||||0|6|"},
-        {sdCancelado, assNenhum, u"|D500|0|1|F0001|22|02|1||77||||||||||||||0||"},
+        {sdCancelado, assNenhum, u"|D500|0|1||22|02|1||77||||||||||||||||"},
         {sdFiscalCompl, assResidencial, u"|D500|0|1|F0001|22|06|1||77|||0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00||||0|3|"},
     };
     for (const Case &c : cases) {

@@ -167,7 +167,7 @@ void ExtracaoContasConsumo::GravaC500()
         r->NUM_DOC = semPontuacao(m_ctx.NotaAtual);
     };
 
-    // A cancelled bill: its identification alone, once.
+    // A cancelled bill: its identification and date alone, once.
     if (situacao == u"C") {
         if (!cad.Locate2(u"C500"_s, chave)) {
             fimDocumento();
@@ -177,6 +177,7 @@ void ExtracaoContasConsumo::GravaC500()
             TRegistroC500 *r = C.RegistroC500New();
             identificacao(r);
             r->COD_SIT = sdCancelado;
+            r->DT_DOC = c("DT_EMISSAO").asDate();
         }
         return;
     }
@@ -255,21 +256,26 @@ void ExtracaoTransporte::GravaD100()
     const QString chave = m_ctx.NotaAtual + u';' + credor + u';' + abrevi + u';' + serie + u"; ; "_s;
     const QString ser = serie.rightJustified(3, u'0');
     const QString numDoc = semPontuacao(m_ctx.NotaAtual);
+    const bool cte = abrevi == u"57" || abrevi == u"67";
+    // The operation by the nature (a carriage the company provides is an exit), and the key of an
+    // electronic document, for the cancelled document as for the regular one.
+    const TEfdIndOper indOper = tpNat == u"1" ? tpSaidaPrestacao : tpEntradaAquisicao;
+    const QString danfe = s("DANFE");
+    const QString chaveCte = danfe.size() == 44 && (abrevi == u"55" || cte) ? danfe : QString();
 
-    // A cancelled document: its identification alone, once.
+    // A cancelled document: its identification and key alone, once.
     if (situacao == u"C") {
         if (cad.Locate2(u"D100"_s, chave))
             return;
         fimDocumento();
         TRegistroD100 *r = D.RegistroD100New();
-        r->IND_OPER = tpEntradaAquisicao;
+        r->IND_OPER = indOper;
         r->IND_EMIT = tpEmi == u"0" ? edEmissaoPropria : edTerceiros;
         r->COD_MOD = abrevi;
         r->COD_SIT = sdCancelado;
         r->SER = ser;
         r->NUM_DOC = numDoc;
-        r->IND_FRT = TipoFrete(s("TP_FRETE"));
-        r->COD_CTA = u"0"_s;
+        r->CHV_CTE = chaveCte;
         return;
     }
 
@@ -304,18 +310,15 @@ void ExtracaoTransporte::GravaD100()
     q.Close();
 
     const bool complementar = tipoNat == u"I";
-    const bool cte = abrevi == u"57" || abrevi == u"67";
     TRegistroD100 *r = D.RegistroD100New();
-    r->IND_OPER = tpNat == u"1" ? tpSaidaPrestacao : tpEntradaAquisicao;
+    r->IND_OPER = indOper;
     r->IND_EMIT = edTerceiros;
     r->COD_PART = credor;
     r->COD_MOD = abrevi;
     r->COD_SIT = complementar ? sdFiscalCompl : sdRegular;
     r->SER = ser;
     r->NUM_DOC = numDoc;
-    const QString danfe = s("DANFE");
-    if (danfe.size() == 44 && (abrevi == u"55" || cte))
-        r->CHV_CTE = danfe;
+    r->CHV_CTE = chaveCte;
     r->DT_DOC = c("DT_EMISSAO").asDate();
     r->VL_BC_ICMS = v("BASE_ICM").rounded(4);
     r->VL_ICMS = v("VALOR_ICM").rounded(4);
@@ -371,7 +374,8 @@ void ExtracaoTelecom::GravaD500()
                   credor = s("CREDOR");
     const QString numDoc = semPontuacao(m_ctx.NotaAtual);
 
-    // A cancelled document: its identification alone, once.
+    // A cancelled document: its identification and date alone, once; the operation by the nature, as a
+    // cancelled bill's (a service the company provides is an exit).
     if (situacao == u"C") {
         const QString chave = u"0;"_s + (tpEmi != u"0" ? u"1"_s : u"0"_s) + u"; ;"_s + serie + u"; ;"_s + m_ctx.NotaAtual + u"; "_s;
         if (cad.Locate2(u"D500"_s, chave))
@@ -382,11 +386,12 @@ void ExtracaoTelecom::GravaD500()
         ItensRestantes = 0;
         TRegistroD500 *r = D.RegistroD500New();
         r->IND_EMIT = tpEmi != u"0" ? edTerceiros : edEmissaoPropria;
-        r->IND_OPER = tpEntradaAquisicao;
+        r->IND_OPER = s("TP_NAT") == u"1" ? tpSaidaPrestacao : tpEntradaAquisicao;
         r->COD_MOD = abrevi;
         r->COD_SIT = sdCancelado;
         r->SER = serie;
         r->NUM_DOC = numDoc;
+        r->DT_DOC = c("DT_EMISSAO").asDate();
         r->TP_ASSINANTE = assNenhum;
         return;
     }

@@ -119,6 +119,16 @@ QStringList edita(QStringList l, const QList<Edicao> &edicoes)
     return l;
 }
 
+// A line of register `reg` with `n` fields after REG, all empty but those given (by position after REG).
+QString linhaDe(const char *reg, int n, const QList<std::pair<int, QString>> &valores)
+{
+    QStringList f(n + 3);
+    f[1] = QString::fromLatin1(reg);
+    for (const auto &[i, v] : valores)
+        f[i + 1] = v;
+    return f.join(u'|');
+}
+
 QString zeros(int n)
 {
     QStringList z;
@@ -141,6 +151,25 @@ TEST_F(ValidaCruzadaTest, EachRuleGivesExactlyItsFinding)
                         .arg(oper, sit, chave, data)},
             {24, 0, QStringLiteral("|C190|000|%1|20,00|5,00|5,00|1,00|0,00|0,00|0,00|0,00||").arg(cfop)},
         };
+    };
+    // A cancelled bill, CT-e and telecom bill issued by the company, with their identification (and date
+    // or key) alone; `mais` changes fields (by position after REG).
+    auto cancelada = [](QList<std::pair<int, QString>> mais) {
+        mais.prepend({10, QStringLiteral("01022024")});
+        return linhaDe("C500", 39, QList<std::pair<int, QString>>{{1, QStringLiteral("1")}, {2, QStringLiteral("0")}, {4, QStringLiteral("06")},
+                                                                    {5, QStringLiteral("02")}, {6, QStringLiteral("1")}, {9, QStringLiteral("790")}}
+                                       + mais);
+    };
+    auto cte = [](const QString &sit, const QString &chaveCte, const QList<std::pair<int, QString>> &mais) {
+        return linhaDe("D100", 24, QList<std::pair<int, QString>>{{1, QStringLiteral("1")}, {2, QStringLiteral("0")}, {4, QStringLiteral("57")},
+                                                                    {5, sit}, {6, QStringLiteral("001")}, {8, QStringLiteral("902")}, {9, chaveCte}}
+                                       + mais);
+    };
+    auto telecom = [](QList<std::pair<int, QString>> mais) {
+        mais.prepend({9, QStringLiteral("08022024")});
+        return linhaDe("D500", 23, QList<std::pair<int, QString>>{{1, QStringLiteral("1")}, {2, QStringLiteral("0")}, {4, QStringLiteral("22")},
+                                                                    {5, QStringLiteral("02")}, {6, QStringLiteral("1")}, {8, QStringLiteral("656")}}
+                                       + mais);
     };
     const QString c170Zero = QStringLiteral("|C170|2|1001||1|UN|0,00|0,00|0|000|1102|5102|0,00|18,00|0,00|0,00|0,00|0,00|0|00|999|0,00|0,00|0,00|70|0,00|0,0000|||0,00|70|0,00|0,0000|||0,00||0,00|");
     const struct
@@ -257,9 +286,36 @@ TEST_F(ValidaCruzadaTest, EachRuleGivesExactlyItsFinding)
         {"a bill's summary key twice", {{33, 0, QStringLiteral("|C590|090|1252|25,00|%1||").arg(zeros(6))}},
          {QStringLiteral("33|C590|3|CFOP|Combinação CST_ICMS/CFOP/ALIQ_ICMS 090/1252/25,00 repetida no documento (linha 32)|1252")}},
         {"a cancelled bill with a summary line",
-         {{33, 0, QStringLiteral("|C500|0|1|F0001|06|02|1||01|790|||||||||||||||||||||||||||||||")},
-          {33, 0, QStringLiteral("|C590|090|1252|25,00|%1||").arg(zeros(6))}},
+         {{33, 0, cancelada({})}, {33, 0, QStringLiteral("|C590|090|1252|25,00|%1||").arg(zeros(6))}},
          {QStringLiteral("33|C500|6|COD_SIT|Documento com COD_SIT 02 não tem registros filhos|02")}},
+        // a cancelled, denied or voided bill, freight or telecom bill: its identification alone
+        {"a cancelled bill with its identification and date", {{33, 0, cancelada({})}}, {}},
+        {"a cancelled bill with amounts and a recipient, without its date",
+         {{33, 0, cancelada({{10, QString()}, {12, QStringLiteral("0,00")}, {30, QStringLiteral("1")}})}},
+         {QStringLiteral("33|C500|13|VL_DOC|Campo VL_DOC deve ficar vazio em documento com COD_SIT 02|0,00"),
+          QStringLiteral("33|C500|31|IND_DEST|Campo IND_DEST deve ficar vazio em documento com COD_SIT 02|1"),
+          QStringLiteral("33|C500|11|DT_DOC|Campo DT_DOC é obrigatório em documento com COD_SIT 02|")}},
+        {"a cancelled electronic bill keeps its key", {{33, 0, cancelada({{4, QStringLiteral("66")}, {27, chave}})}}, {}},
+        {"a cancelled paper bill has no key", {{33, 0, cancelada({{27, chave}})}},
+         {QStringLiteral("33|C500|28|CHV_DOCe|Campo CHV_DOCe deve ficar vazio em documento com COD_SIT 02|") + chave}},
+        {"a cancelled CT-e with its identification and key", {{37, 0, cte(QStringLiteral("02"), chave, {})}}, {}},
+        {"a cancelled CT-e with a freight payer and an account, without its key",
+         {{37, 0, cte(QStringLiteral("02"), QString(), {{16, QStringLiteral("9")}, {22, QStringLiteral("0")}})}},
+         {QStringLiteral("37|D100|17|IND_FRT|Campo IND_FRT deve ficar vazio em documento com COD_SIT 02|9"),
+          QStringLiteral("37|D100|23|COD_CTA|Campo COD_CTA deve ficar vazio em documento com COD_SIT 02|0"),
+          QStringLiteral("37|D100|10|CHV_CTE|Campo CHV_CTE é obrigatório em documento com COD_SIT 02|")}},
+        {"a denied CT-e with its dates", {{37, 0, cte(QStringLiteral("04"), chave, {{10, QStringLiteral("07022024")}, {11, QStringLiteral("07022024")}})}},
+         {QStringLiteral("37|D100|11|DT_DOC|Campo DT_DOC deve ficar vazio em documento com COD_SIT 04|07022024"),
+          QStringLiteral("37|D100|12|DT_A_P|Campo DT_A_P deve ficar vazio em documento com COD_SIT 04|07022024")}},
+        {"a voided CT-e number needs no key", {{37, 0, cte(QStringLiteral("05"), QString(), {})}}, {}},
+        {"a cancelled paper transport document needs no key", {{37, 0, cte(QStringLiteral("02"), QString(), {{4, QStringLiteral("08")}})}}, {}},
+        {"a cancelled telecom bill with its identification and date", {{39, 0, telecom({})}}, {}},
+        {"a cancelled telecom bill with its participant and amounts, without its date",
+         {{39, 0, telecom({{3, QStringLiteral("F0001")}, {9, QString()}, {11, QStringLiteral("0,00")}, {23, QStringLiteral("1")}})}},
+         {QStringLiteral("39|D500|4|COD_PART|Campo COD_PART deve ficar vazio em documento com COD_SIT 02|F0001"),
+          QStringLiteral("39|D500|12|VL_DOC|Campo VL_DOC deve ficar vazio em documento com COD_SIT 02|0,00"),
+          QStringLiteral("39|D500|24|TP_ASSINANTE|Campo TP_ASSINANTE deve ficar vazio em documento com COD_SIT 02|1"),
+          QStringLiteral("39|D500|10|DT_DOC|Campo DT_DOC é obrigatório em documento com COD_SIT 02|")}},
         {"a freight without summary lines",
          {{37, 0, QStringLiteral("|D100|0|1|F0001|57|00|001||322||07022024|07022024|0||0,00|0,00|1|0,00|0,00|0,00|0,00|||3509502|3550308|")}},
          {QStringLiteral("37|D100|0||Documento sem registro D190|")}},

@@ -195,6 +195,13 @@ TEST(ExigeObrigatorio, ExemptsTheFieldsTheGuideLeavesEmpty)
         {"D100", "CHV_CTE", "|D100|0|1||57|03|", true},
         {"D100", "CHV_CTE", "|D100|0|1||57|05|", false},
         {"D100", "COD_PART", "|D100|0|1||57|00|", true},
+        // D500: a void telecom document, as a void bill: its identification and date
+        {"D500", "COD_PART", "|D500|1|0||22|02|", false},
+        {"D500", "VL_DOC", "|D500|1|0||22|03|", false},
+        {"D500", "VL_SERV", "|D500|1|0||22|05|", false},
+        {"D500", "DT_DOC", "|D500|1|0||22|02|", true},
+        {"D500", "NUM_DOC", "|D500|1|0||22|02|", true},
+        {"D500", "COD_PART", "|D500|1|0||22|00|", true},
         // every other register
         {"C170", "COD_PART", "|C170|1|||||||02|", true},
     };

@@ -142,7 +142,7 @@ TEST_P(ContasServicosTest, EveryDemoMonthAddsUp)
         const auto d500 = documentos(linhas, u"D500"_s, u"D590"_s);
         EXPECT_EQ(c500.size(), 4);
         EXPECT_EQ(d100.size(), 7);
-        EXPECT_EQ(d500.size(), 2);
+        EXPECT_EQ(d500.size(), 3);
         for (const Documento &d : c500) {
             if (d.cab.value(6) == u"02") {
                 EXPECT_TRUE(d.resumos.isEmpty());
@@ -171,8 +171,13 @@ TEST_P(ContasServicosTest, EveryDemoMonthAddsUp)
             }
         }
         EXPECT_EQ(variosItens, 1);
-        for (const Documento &d : d500)
+        for (const Documento &d : d500) {
+            if (d.cab.value(6) == u"02") {
+                EXPECT_TRUE(d.resumos.isEmpty());
+                continue;
+            }
             EXPECT_EQ(soma(d.resumos, 5), valor(d.cab.value(12))) << d.cab.join(u'|').toStdString();
+        }
     }
 }
 
@@ -253,8 +258,38 @@ TEST_P(ContasServicosTest, TheDemoMonthsPaths)
     EXPECT_EQ(cte->cab.value(3), u"0"_s);
     EXPECT_TRUE(cte->resumos.isEmpty());
 
+    // The cancelled documents issued by the company, an exit each (IND_OPER 1): their identification
+    // alone, with the bill's and the telecom bill's date and the CT-e's key as the ERP row has them.
+    const auto daNota = [&](const char *fatura) {
+        TTIQuery q(&db);
+        q.SQL = QStringList{u"SELECT DT_EMISSAO, CHAVE_NFE FROM "_s + local.DBLocalECF(u"NOTA"_s) + u" WHERE FATURA = :FATURA"_s};
+        q.ParamByName(u"FATURA"_s) = QString::fromLatin1(fatura);
+        q.Open();
+        return q.eof() ? std::pair<QString, QString>() : std::pair(q.field(0).asDate().toString(u"ddMMyyyy"_s), q.field(1).asString());
+    };
+    const QString chaveCte = daNota("902502").second;
+    ASSERT_EQ(chaveCte.size(), 44);
+    const struct
+    {
+        const QList<Documento> &docs;
+        const char *modelo;
+        int iNumero;
+        const char *numero;
+        QString linha;
+    } canceladas[] = {
+        {c500, "06", 10, "902501", u"|C500|1|0||06|02|1|||000902501|"_s + daNota("902501").first + QString(30, u'|')},
+        {d100, "57", 9, "902502", u"|D100|1|0||57|02|001||902502|"_s + chaveCte + QString(16, u'|')},
+        {d500, "22", 9, "902503", u"|D500|1|0||22|02|1||902503|"_s + daNota("902503").first + QString(15, u'|')},
+    };
+    for (const auto &k : canceladas) {
+        const Documento *d = doc(k.docs, 5, QString::fromLatin1(k.modelo), k.iNumero, QString::fromLatin1(k.numero));
+        ASSERT_TRUE(d) << k.numero;
+        EXPECT_EQ(d->cab.join(u'|'), k.linha);
+        EXPECT_TRUE(d->resumos.isEmpty()) << k.numero;
+    }
+
     // Telecom: one D500 per document; two rates give two D590, one rate one D590 with both items.
-    ASSERT_EQ(d500.size(), 2);
+    ASSERT_EQ(d500.size(), 3);
     const Documento *tel = doc(d500, 5, u"22"_s, 9, u"700221"_s);
     const Documento *com = doc(d500, 5, u"21"_s, 9, u"700222"_s);
     ASSERT_TRUE(tel && com);
