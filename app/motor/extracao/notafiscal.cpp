@@ -356,7 +356,7 @@ void ExtracaoNotaFiscal::GravaC100()
             && (proprio ? valorStItem > Amount() || cfg.cbC170ep : v("BASE_ST_ITEM") > Amount()))
             GravaC176(c("DT_EMISSAO").asDate(), codigo, nota);
     } else if (cfg.CbE500) {
-        // A row without its C170 (an own invoice's item, a complementary invoice) has its IPI in E520's
+        // A row without its C170 (an own NF-e's item, a complementary invoice) has its IPI in E520's
         // totals all the same: E510 groups it too, so that E520 adds up from its E510 lines.
         m_ctx.BuscaTotalNotaE500(cfop, SitTribIPI(s("TRIB_IPI")), Amount(), v("BASE_IPI_ITEM"), v("VALOR_IPI_ITEM"));
     }
