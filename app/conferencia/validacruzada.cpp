@@ -970,6 +970,11 @@ struct ConferenciaCruzada::Estado
             compara("VL_IPI", d.soma[5], doResumo);
             if (d.nItens > 0 && d.codMod != "55" && d.indEmit == "1" && (d.codSit == "00" || d.codSit == "01"))
                 compara("VL_MERC", d.somaVlItem, QStringLiteral("da soma de VL_ITEM dos registros C170 do documento"));
+            // A regular paper document (any model but the NF-e and the NFC-e), own or a third party's,
+            // lists its items; complementary documents and those of a special regime need their summary
+            // lines only.
+            if (d.nItens == 0 && (d.codSit == "00" || d.codSit == "01") && d.codMod != "55" && d.codMod != "65")
+                achado(d.cab, d.indice, nullptr, QStringLiteral("Documento sem registro C170"), {});
             break;
         case DocC500:
             compara("VL_ICMS", d.soma[2], doResumo);

@@ -24,7 +24,7 @@ struct ConfiguracaoGeracao
     QString EdtLocal;         // output folder
 
     bool CbC100 = true;       // goods invoices
-    bool cbC170ep = false;    // items of own-issued invoices
+    bool cbC170ep = false;    // every item of own NF-e and NFC-e (own paper invoices always list theirs)
     bool CbModelo65 = false;  // participant code for model 65
     bool CbC400 = true;       // coupon printers
     bool CbC500 = true;       // utility bills

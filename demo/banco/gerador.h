@@ -26,9 +26,9 @@ struct OpcoesGerador
 inline constexpr int kEscalaPequena = 1;
 inline constexpr int kEscalaGrande = 2600;
 
-// The fixed exits of every month besides the drawn ones (the second month has one more): fifteen goods
+// The fixed exits of every month besides the drawn ones (the second month has one more): sixteen goods
 // invoices and three cancelled documents of the utility, transport and telecom families.
-inline constexpr int kNotasSaidaFixasPorMes = 18;
+inline constexpr int kNotasSaidaFixasPorMes = 19;
 
 // Months: the three before the reference day's month and that month up to the reference day. The
 // previous month (the one the main job files by default) carries `escala` times the base volume; the

@@ -2,9 +2,10 @@
 // one without its authorisation protocol, a cancelled one, series 890, reduced bases, deferral with its
 // adjustment codes, ST and IPI, a complementary invoice, consignment, fixed-asset and service natures,
 // colour billing, item text lines, a long message, exemption relief, exports and a SUFRAMA customer;
-// entries of models 1B and 04, a purchase with the rate difference and a freight link; their titles,
-// a GNRE payment, referenced documents and accounts. Own numbers (9MMkkk for exits, 5MMkk for entries)
-// and the same set at every scale, so that nothing depends on the draw.
+// entries of models 1B and 04, a purchase with the rate difference, one with ST that is resold to another
+// state and a freight link; their titles, a GNRE payment, referenced documents and accounts. Own numbers
+// (9MMkkk for exits, 5MMkk for entries) and the same set at every scale, so that nothing depends on the
+// draw.
 #include "gerador.h"
 
 #include "identificadores.h"
@@ -93,6 +94,10 @@ QDate diaDoMes(const GeradorDemo::Mes &mes, int dia)
 void GeradorDemo::geraNotasEspeciais(Carga &carga)
 {
     Aleatorio rnd(m_opcoes.semente, u"notas especiais");
+    // The resale with ST at each month's end draws its keys from a stream of its own, so that the invoices
+    // made before it keep theirs.
+    Aleatorio rndRevenda(m_opcoes.semente, u"revenda com ST");
+    Aleatorio *chaves = &rnd;
     const int ufCodigo = efd::ufIbgeCode(u"SP");
 
     // ---- Reference rows of these paths ----
@@ -237,7 +242,7 @@ void GeradorDemo::geraNotasEspeciais(Carga &carga)
             const QDate emissao = dia.addDays(-1);
             const bool comChave = QByteArray(modelo) == "55";
             const QByteArray chave = comChave ? chaveNfe(efd::ufIbgeCode(QString::fromLatin1(part.uf)), emissao, part.cnpj, modelo, 1,
-                                                         numero.toLongLong(), rnd.entre(10000000, 99999999))
+                                                         numero.toLongLong(), chaves->entre(10000000, 99999999))
                                               : QByteArray();
             for (ItemEspecial &it : itens) {
                 const Produto &p = m_produtos[std::size_t(it.produto)];
@@ -247,16 +252,21 @@ void GeradorDemo::geraNotasEspeciais(Carga &carga)
                 it.bruto = arredonda(it.quantidade * it.preco, 1000);
             }
             rateia(itens, frete, &ItemEspecial::acessorias);
-            qint64 tProd = 0, tBase = 0, tIcms = 0, tIsenta = 0, tOutras = 0, tBaseIpi = 0, tIpi = 0;
+            qint64 tProd = 0, tBase = 0, tIcms = 0, tIsenta = 0, tOutras = 0, tBaseIpi = 0, tIpi = 0, tBaseSt = 0, tSt = 0;
             for (ItemEspecial &it : itens) {
                 const qint64 valor = it.bruto + it.acessorias;
                 if (it.aliquotaIpi) {
                     it.baseIpi = it.bruto;
                     it.ipi = arredonda(it.baseIpi * it.aliquotaIpi, 10000);
                 }
-                if (it.cst == "00") {
+                if (it.cst == "00" || it.cst == "10") {
                     it.baseIcms = valor;
                     it.icms = arredonda(valor * it.aliquota, 10000);
+                    // The supplier's ST (CST 10): São Paulo's rate on the base with its margin, less the ICMS.
+                    if (it.st) {
+                        it.baseSt = arredonda((valor + it.ipi) * (10000 + kMargemSt), 10000);
+                        it.valorSt = std::max<qint64>(0, arredonda(it.baseSt * kAliquotaSp, 10000) - it.icms);
+                    }
                 } else if (it.cst == "40") {
                     tIsenta += valor;
                 } else {
@@ -267,9 +277,11 @@ void GeradorDemo::geraNotasEspeciais(Carga &carga)
                 tIcms += it.icms;
                 tBaseIpi += it.baseIpi;
                 tIpi += it.ipi;
+                tBaseSt += it.baseSt;
+                tSt += it.valorSt;
             }
             credito += tIcms;
-            const qint64 total = tProd + frete + tIpi;
+            const qint64 total = tProd + frete + tIpi + tSt;
             namespace N = col::NOTA_ENTRA;
             Linha &h = carga.linha(tab::NOTA_ENTRA);
             h[N::NOTAFISCAL] = numero;
@@ -290,8 +302,8 @@ void GeradorDemo::geraNotasEspeciais(Carga &carga)
             h[N::VALOR_IPI] = centavos(tIpi);
             h[N::ISENTA_IPI] = centavos(0);
             h[N::OUTRAS_IPI] = centavos(tProd - tBaseIpi);
-            h[N::BASE_ST] = centavos(0);
-            h[N::VALOR_ST] = centavos(0);
+            h[N::BASE_ST] = centavos(tBaseSt);
+            h[N::VALOR_ST] = centavos(tSt);
             h[N::VAL_PRODUTOS] = centavos(tProd);
             h[N::FRETENF] = centavos(frete);
             h[N::SEGURO] = centavos(0);
@@ -345,8 +357,8 @@ void GeradorDemo::geraNotasEspeciais(Carga &carga)
                 l[I::VAL_ICMS] = centavos(it.icms);
                 l[I::BASE_IPI] = centavos(it.baseIpi);
                 l[I::VLR_IPI] = Decimal{it.aliquotaIpi, 2};
-                l[I::BASE_ST] = centavos(0);
-                l[I::VALOR_ST] = centavos(0);
+                l[I::BASE_ST] = centavos(it.baseSt);
+                l[I::VALOR_ST] = centavos(it.valorSt);
                 l[I::BASE_PIS] = centavos(0);
                 l[I::BASE_COFINS] = centavos(0);
                 carga.grava(l);
@@ -411,7 +423,7 @@ void GeradorDemo::geraNotasEspeciais(Carga &carga)
                     it.baseIpi = it.bruto;
                     it.ipi = arredonda(it.baseIpi * it.aliquotaIpi, 10000);
                 }
-                if (it.cst == "00" || it.cst == "20" || it.cst == "51" || it.cst == "70" || it.cst == "90") {
+                if (it.cst == "00" || it.cst == "10" || it.cst == "20" || it.cst == "51" || it.cst == "70" || it.cst == "90") {
                     it.baseIcms = arredonda(valor * it.base, 10000);
                     it.icms = arredonda(it.baseIcms * it.aliquota, 10000);
                     it.dif = arredonda(it.icms * it.percDif, 10000);
@@ -436,7 +448,7 @@ void GeradorDemo::geraNotasEspeciais(Carga &carga)
             const qint64 total = tProd - tDesc + seguro + despesas + tIpi + tSt;
             const QByteArray chave = QByteArray(modelo) == "01"
                 ? QByteArray()
-                : chaveNfe(ufCodigo, data, cnpjEmpresa(), modelo, serie, fatura.toLongLong(), rnd.entre(10000000, 99999999));
+                : chaveNfe(ufCodigo, data, cnpjEmpresa(), modelo, serie, fatura.toLongLong(), chaves->entre(10000000, 99999999));
             namespace N = col::NOTA;
             Linha &h = carga.linha(tab::NOTA);
             h[N::FATURA] = fatura;
@@ -746,7 +758,31 @@ void GeradorDemo::geraNotasEspeciais(Carga &carga)
             const auto f = saida(16, cliSp, "1", "55", 1, {g}, "S", true, 0, 0, 0, 0, "P", {});
             receber(f.fatura, f.data, f.total, 3, '/');
         }
-        Q_UNUSED(p60);
+        // 17. At the month's end, keyed from a stream of its own: a purchase with ST of a product taxed by
+        //     substitution, and its interstate resale with ST beside a product that was never bought with
+        //     ST: the first item has a last entry with ST (its C176), the second none.
+        {
+            chaves = &rndRevenda;
+            ItemEspecial compraSt = compra;
+            compraSt.produto = p60;
+            compraSt.quantidade = 6000;
+            compraSt.cst = "10";
+            compraSt.st = true;
+            entrada(6, fornSp, "1", "55", "1.403", {compraSt}, 0, false);
+            ItemEspecial revenda = venda;
+            revenda.produto = p60;
+            revenda.natureza = "6.102";
+            revenda.cst = "10";
+            revenda.aliquota = aliquotaInterestadual(cliFora.uf);
+            revenda.st = true;
+            revenda.aliquotaSt = cliFora.aliquotaInterna;
+            ItemEspecial outra = revenda;
+            outra.produto = p00b;
+            outra.cst = "70";
+            outra.base = 7000;
+            saida(17, cliFora, "1", "55", 1, {revenda, outra}, "S", true, 0, 0, 0, 0, "P", {});
+            chaves = &rnd;
+        }
         Q_UNUSED(faturaReferida);
     }
 }

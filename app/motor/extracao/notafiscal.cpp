@@ -175,7 +175,10 @@ void ExtracaoNotaFiscal::GravaC100()
 
     const bool complementar = tipoNat == u"I";
     const Amount valorStItem = v("VALOR_ST_ITEM");
-    const bool comItem = !proprio || (temUltimaEntrada() && valorStItem > Amount()) || cfg.cbC170ep;
+    // Every invoice lists its items, except the company's own NF-e and NFC-e: these list an item only where
+    // it has ST and its own last entry with ST (its C176 goes with it), or when their items are asked for.
+    const bool eletronica = abrevi == u"55" || abrevi == u"65";
+    const bool comItem = !proprio || !eletronica || (valorStItem > Amount() && ultimaEntrada(codigo)) || cfg.cbC170ep;
 
     // 2. The item in Block 0.
     if (!complementar && comItem) {
@@ -347,10 +350,13 @@ void ExtracaoNotaFiscal::GravaC100()
             it->VL_COFINS = round2(it->VL_BC_COFINS / Amount(100) * perc);
         }
         it->COD_CTA = BuscaContaContabil(tpNat, tipoNat, s("NAT_CONT"), nota, credor);
-        if ((abrevi == u"01" || abrevi == u"55") && (proprio || v("BASE_ST_ITEM") > Amount()))
+        // The last entry of an own item with ST (of any own item when their items are asked for), of an
+        // entry's item with an ST base.
+        if ((abrevi == u"01" || abrevi == u"55")
+            && (proprio ? valorStItem > Amount() || cfg.cbC170ep : v("BASE_ST_ITEM") > Amount()))
             GravaC176(c("DT_EMISSAO").asDate(), codigo, nota);
     } else if (cfg.CbE500) {
-        // A row without its C170 (an own invoice's item, a complementary invoice) has its IPI in E520's
+        // A row without its C170 (an own NF-e's item, a complementary invoice) has its IPI in E520's
         // totals all the same: E510 groups it too, so that E520 adds up from its E510 lines.
         m_ctx.BuscaTotalNotaE500(cfop, SitTribIPI(s("TRIB_IPI")), Amount(), v("BASE_IPI_ITEM"), v("VALOR_IPI_ITEM"));
     }
@@ -725,7 +731,7 @@ QString ExtracaoNotaFiscal::BuscaContaContabil(const QString &tpNat, const QStri
     return conta.isEmpty() ? QStringLiteral("0") : conta;
 }
 
-bool ExtracaoNotaFiscal::temUltimaEntrada()
+const ExtracaoNotaFiscal::UltimaEntrada *ExtracaoNotaFiscal::ultimaEntrada(const QString &codigo)
 {
     if (!m_ultEntradaLida) {
         m_ultEntradaLida = true;
@@ -761,17 +767,16 @@ bool ExtracaoNotaFiscal::temUltimaEntrada()
             }
         }
     }
-    return !m_ultEntrada.isEmpty();
+    const auto it = m_ultEntrada.constFind(codigo);
+    return it == m_ultEntrada.cend() ? nullptr : &*it;
 }
 
 void ExtracaoNotaFiscal::GravaC176(QDate, const QString &sCodigo, const QString &)
 {
-    if (!temUltimaEntrada())
+    const UltimaEntrada *ultima = ultimaEntrada(sCodigo);
+    if (!ultima)
         return;
-    const auto it = m_ultEntrada.constFind(sCodigo);
-    if (it == m_ultEntrada.cend())
-        return;
-    const UltimaEntrada &e = *it;
+    const UltimaEntrada &e = *ultima;
     TRegistroC176 *r = m_ctx.SPED.Bloco_C.RegistroC176New();
     r->COD_MOD_ULT_E = e.codMod;
     r->NUM_DOC_ULT_E = e.numDoc;

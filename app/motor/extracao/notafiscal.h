@@ -102,7 +102,9 @@ private:
         Quantidade quant, vlUnit, vlUnitBcSt;
         QString codCli, nome, codPais, cnpj, inscricao, codCid, suframa, endereco, numEnd, complemento, bairro, tipo;
     };
-    bool temUltimaEntrada();
+    // The last entry with ST of item `codigo` (the statement is read once, at the first question), or null
+    // when the item has none.
+    const UltimaEntrada *ultimaEntrada(const QString &codigo);
 
     TTIField c(const char *coluna) const;
     QString s(const char *coluna) const;

@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QMap>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -58,11 +59,12 @@ void executa(TTIDatabase &db, const QString &sql)
     });
 }
 
-// Per C100: its lines and those of its children, as written.
+// Per C100: its lines and those of its children, as written; per C170, the number of its C176.
 struct Documento
 {
     QStringList c100;
     QList<QStringList> c170, c190;
+    QList<int> c176;
 };
 
 QList<Documento> documentos(const QStringList &linhas)
@@ -70,12 +72,16 @@ QList<Documento> documentos(const QStringList &linhas)
     QList<Documento> docs;
     for (const QString &l : linhas) {
         const QStringList f = l.split(u'|');
-        if (f.value(1) == u"C100")
-            docs.append(Documento{f, {}, {}});
-        else if (f.value(1) == u"C170" && !docs.isEmpty())
+        if (f.value(1) == u"C100") {
+            docs.append(Documento{f, {}, {}, {}});
+        } else if (f.value(1) == u"C170" && !docs.isEmpty()) {
             docs.last().c170.append(f);
-        else if (f.value(1) == u"C190" && !docs.isEmpty())
+            docs.last().c176.append(0);
+        } else if (f.value(1) == u"C176" && !docs.isEmpty() && !docs.last().c176.isEmpty()) {
+            ++docs.last().c176.last();
+        } else if (f.value(1) == u"C190" && !docs.isEmpty()) {
             docs.last().c190.append(f);
+        }
     }
     return docs;
 }
@@ -97,7 +103,7 @@ TEST_P(NotaFiscalTest, TheFileAddsUpAsTheValidatorChecksIt)
 
     const QList<Documento> docs = documentos(linhas);
     ASSERT_GT(docs.size(), 10);
-    int comItens = 0;
+    int comItens = 0, emPapel = 0;
     for (const Documento &d : docs) {
         const QString numero = d.c100.value(8);
         const QString sit = d.c100.value(6);
@@ -113,13 +119,28 @@ TEST_P(NotaFiscalTest, TheFileAddsUpAsTheValidatorChecksIt)
         if (sit != u"06") {
             EXPECT_EQ(opr, valor(d.c100.value(12))) << "C100 " << numero.toStdString();
         }
-        // Each group's ICMS is the sum of its items' ICMS, where the items are written. An own invoice
-        // writes the items with ST only (unless its items are asked for): its groups without a written
-        // item are not compared.
+        // Every regular invoice lists its items but the company's own NF-e and NFC-e, which list only those
+        // that have ST and a last entry with ST, each with its C176.
+        const bool proprio = d.c100.value(3) == u"0";
+        const bool eletronica = d.c100.value(5) == u"55" || d.c100.value(5) == u"65";
+        if ((sit == u"00" || sit == u"01") && !(proprio && eletronica))
+            EXPECT_FALSE(d.c170.isEmpty()) << "C100 " << numero.toStdString();
+        if (proprio && eletronica)
+            EXPECT_EQ(d.c176, QList<int>(d.c170.size(), 1)) << "C100 " << numero.toStdString();
+        // Each group's ICMS is the sum of its items' ICMS, where the items are written: an own NF-e's groups
+        // without a written item are not compared.
         if (d.c170.isEmpty())
             continue;
         ++comItens;
-        const bool proprio = d.c100.value(3) == u"0";
+        // A paper invoice's goods total is the sum of its items (the validator asks it of the third
+        // parties' ones; the own ones add up the same way).
+        if (!eletronica) {
+            Amount mercadorias;
+            for (const QStringList &i : d.c170)
+                mercadorias += valor(i.value(7));
+            EXPECT_EQ(mercadorias, valor(d.c100.value(16))) << "C100 " << numero.toStdString();
+            ++emPapel;
+        }
         for (const QStringList &g : d.c190) {
             Amount icms;
             int itens = 0;
@@ -134,6 +155,7 @@ TEST_P(NotaFiscalTest, TheFileAddsUpAsTheValidatorChecksIt)
         }
     }
     EXPECT_GT(comItens, 0);
+    EXPECT_GT(emPapel, 0);
     // The month holds invoices whose freight is spread over three or more groups, the last one fitted.
     int freteEmGrupos = 0;
     for (const Documento &d : docs)
@@ -191,6 +213,38 @@ TEST_P(NotaFiscalTest, TheReliefIsSharedByTheItemsAndTheLastTakesTheRest)
     for (const QStringList &i : docs[0].c170)
         parcelas << i.value(38);
     EXPECT_EQ(parcelas, QStringList({u"1,67"_qs, u"1,67"_qs, u"1,66"_qs}));
+}
+
+// Which items an own invoice lists, by its model and its items' last entries: the paper invoice (model
+// 01) all of its two; the NF-e resale of two items with ST only the one bought with ST, with its C176;
+// the NF-e whose one item with ST (billed by colour, a code no entry has) has no last entry, none.
+TEST_P(NotaFiscalTest, AnOwnInvoiceListsItsItemsByItsModelAndEachItemsLastEntry)
+{
+    const struct
+    {
+        const char *nota;
+        int itens;
+        int comC176;
+    } casos[] = {{"902001", 2, 0}, {"902017", 1, 1}, {"902005", 0, 0}};
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(caso.nota);
+        cfg.EdtNota = QString::fromLatin1(caso.nota);
+        MotorGeracao motor(db, local, dir.filePath(QStringLiteral("Logs")));
+        const ResultadoGeracao res = motor.Gera(cfg);
+        EXPECT_EQ(res.errosPorLinha, 0);
+        const QList<Documento> docs = documentos(efdtest::linesOf(efdtest::readBytes(res.arquivo)));
+        ASSERT_EQ(docs.size(), 1);
+        const Documento &d = docs[0];
+        EXPECT_EQ(d.c100.value(3), u"0"_qs);
+        EXPECT_EQ(d.c170.size(), caso.itens);
+        EXPECT_EQ(std::count(d.c176.cbegin(), d.c176.cend(), 1), caso.comC176);
+        // The invoice's ST comes from more items than the ones listed, where it lists fewer.
+        Amount stItens;
+        for (const QStringList &i : d.c170)
+            stItens += valor(i.value(18));
+        if (caso.itens < 2)
+            EXPECT_LT(stItens, valor(d.c100.value(24)));
+    }
 }
 
 // A row that fails in the middle of its steps ends there, and the next rows of its invoice go on as its
