@@ -185,10 +185,11 @@ void ExtracaoProducao::GravaK220()
             quantidadeDestinoK220(qtd, unidOri, fator(q, "FATOR_ORI"), unidDest, fator(q, "FATOR_DEST"));
         if (comDestino && !conv.qtd) {
             ++deixados;
+            const auto nome = [](const QString &u) { return u.isEmpty() ? QStringLiteral("(sem unidade)") : u; };
             ctx.registraErros({QStringLiteral("Movimento entre itens (K220) de %1 não gerado: %2 %3 do item %4 para o item %5 "
                                               "(%6): %7. Corrija o movimento ou o cadastro das unidades.")
-                                   .arg(data(q, "DT_MOV").toString(QStringLiteral("dd/MM/yyyy")), qtd.toString(6), unidOri,
-                                        origem, destino, unidDest, conv.motivo)});
+                                   .arg(data(q, "DT_MOV").toString(QStringLiteral("dd/MM/yyyy")), qtd.toString(6), nome(unidOri),
+                                        origem, destino, nome(unidDest), conv.motivo)});
             continue;
         }
         TRegistroK220 *r = ctx.SPED.Bloco_K.RegistroK220New();
