@@ -59,6 +59,26 @@ const std::array<QString, 4> kUnidadeDescr = {
     QStringLiteral("Unidade"), QStringLiteral("Caixa"), QStringLiteral("Quilograma"), QStringLiteral("Peça"),
 };
 
+Amount centavos(qint64 c)
+{
+    return Amount::fromRaw(c * (Amount::Scale / 100));
+}
+
+// The access key of a model 55 NF-e of São Paulo (state code 35), issued normally, with its check digit.
+QString chaveNfe(QDate emissao, const QString &cnpj, int serie, qint64 numero, qint64 codigoNumerico)
+{
+    const QString c = QStringLiteral("35") + emissao.toString(QStringLiteral("yyMM")) + cnpj + QStringLiteral("55") +
+                      QString::number(serie).rightJustified(3, u'0') + QString::number(numero).rightJustified(9, u'0') +
+                      u'1' + QString::number(codigoNumerico).rightJustified(8, u'0');
+    int soma = 0, peso = 2;
+    for (qsizetype i = c.size() - 1; i >= 0; --i) {
+        soma += c[i].digitValue() * peso;
+        peso = peso == 9 ? 2 : peso + 1;
+    }
+    const int r = soma % 11;
+    return c + QString::number(r < 2 ? 0 : 11 - r);
+}
+
 // `width` decimal digits of `value`, zero-padded: a fresh string per call, as a database row gives.
 QString digits(qint64 value, int width)
 {
@@ -130,7 +150,7 @@ void preencheRegistros(TEfdLivrano &sped, QDate dtIni)
     p->NOME = QStringLiteral("Distribuidora Atacadista Modelo S.A.");
     p->COD_PAIS = QStringLiteral("01058");
     p->CNPJ = QStringLiteral("11444777000161");
-    p->IE = QStringLiteral("110042490114");
+    p->IE = QStringLiteral("244621572110");
     p->COD_MUN = 3509502;
     p->ENDERECO = QStringLiteral("Rodovia Anhanguera, km 100");
     p->BAIRRO = QStringLiteral("Distrito Industrial");
@@ -140,10 +160,10 @@ void preencheRegistros(TEfdLivrano &sped, QDate dtIni)
     p->NOME = QStringLiteral("José Pereira");
     p->COD_PAIS = QStringLiteral("01058");
     p->CPF = QStringLiteral("52998224725");
-    p->COD_MUN = 3304557;
-    p->ENDERECO = QStringLiteral("Rua das Laranjeiras");
+    p->COD_MUN = 3550308;
+    p->ENDERECO = QStringLiteral("Rua Domingos de Morais");
     p->NUM = QStringLiteral("15");
-    p->BAIRRO = QStringLiteral("Laranjeiras");
+    p->BAIRRO = QStringLiteral("Vila Mariana");
 
     for (auto [unid, descr] : {std::pair{"UN", "Unidade"}, std::pair{"CX", "Caixa"}}) {
         TRegistro0190 *u = sped.Bloco_0.Registro0190New();
@@ -164,14 +184,113 @@ void preencheRegistros(TEfdLivrano &sped, QDate dtIni)
     conv->FAT_CONV = 12;
 
     TRegistro0400 *nat = sped.Bloco_0.Registro0400New();
-    nat->COD_NAT = QStringLiteral("5102");
-    nat->DESCR_NAT = QStringLiteral("Venda de mercadoria adquirida de terceiros");
+    nat->COD_NAT = QStringLiteral("1102");
+    nat->DESCR_NAT = QStringLiteral("Compra para comercialização");
 
     TRegistro0460 *obs = sped.Bloco_0.Registro0460New();
     obs->COD_OBS = QStringLiteral("001");
     obs->TXT = QStringLiteral("Operação com observação de exemplo");
 
     preencheBloco1(sped);
+}
+
+void preencheMesDemo(TEfdLivrano &sped, QDate dtIni)
+{
+    preencheRegistros(sped, dtIni);
+    const Amount aliquota(18);
+
+    // The purchase: 10 boxes of 12 bottles from the distributor, on credit, the ICMS credited.
+    TBloco_C &c = sped.Bloco_C;
+    c.RegistroC001().IND_MOV = imComDados;
+    const Amount compra = centavos(300000), icmsCompra = centavos(54000);
+    TRegistroC100 *entrada = c.RegistroC100New();
+    entrada->IND_OPER = tpEntradaAquisicao;
+    entrada->IND_EMIT = edTerceiros;
+    entrada->COD_PART = QStringLiteral("F0001");
+    entrada->COD_MOD = QStringLiteral("55");
+    entrada->COD_SIT = sdRegular;
+    entrada->SER = QStringLiteral("001");
+    entrada->NUM_DOC = QStringLiteral("48213");
+    entrada->DT_DOC = dtIni.addDays(4);
+    entrada->DT_E_S = dtIni.addDays(5);
+    entrada->CHV_NFE = chaveNfe(entrada->DT_DOC, QStringLiteral("11444777000161"), 1, 48213, 40718253);
+    entrada->VL_DOC = compra;
+    entrada->IND_PGTO = tpPrazo;
+    entrada->VL_MERC = compra;
+    entrada->IND_FRT = tfPorContaEmitente;
+    entrada->VL_BC_ICMS = compra;
+    entrada->VL_ICMS = icmsCompra;
+    TRegistroC170 *item = c.RegistroC170New();
+    item->NUM_ITEM = QStringLiteral("1");
+    item->COD_ITEM = QStringLiteral("1001");
+    item->QTD = Quantidade(10);
+    item->UNID = QStringLiteral("CX");
+    item->VL_ITEM = compra;
+    item->IND_MOV = mfSim;
+    item->CST_ICMS = QStringLiteral("000");
+    item->CFOP = QStringLiteral("1102");
+    item->COD_NAT = QStringLiteral("1102");
+    item->VL_BC_ICMS = compra;
+    item->ALIQ_ICMS = aliquota;
+    item->VL_ICMS = icmsCompra;
+    item->IND_APUR = iaNenhum;   // a retailer: no IPI
+    item->CST_PIS = QStringLiteral("70");
+    item->CST_COFINS = QStringLiteral("70");
+    item->COD_CTA = QStringLiteral("1.1.4.01");
+    TRegistroC190 *resumo = c.RegistroC190New();
+    resumo->CST_ICMS = QStringLiteral("000");
+    resumo->CFOP = QStringLiteral("1102");
+    resumo->ALIQ_ICMS = aliquota;
+    resumo->VL_OPR = compra;
+    resumo->VL_BC_ICMS = compra;
+    resumo->VL_ICMS = icmsCompra;
+    resumo->COD_OBS = QStringLiteral("001");
+
+    // The sale: 60 bottles to a consumer of the city, the company's own NF-e (its summary alone).
+    const Amount venda = centavos(539400), icmsVenda = centavos(97092);
+    TRegistroC100 *saida = c.RegistroC100New();
+    saida->IND_OPER = tpSaidaPrestacao;
+    saida->IND_EMIT = edEmissaoPropria;
+    saida->COD_PART = QStringLiteral("C0001");
+    saida->COD_MOD = QStringLiteral("55");
+    saida->COD_SIT = sdRegular;
+    saida->SER = QStringLiteral("001");
+    saida->NUM_DOC = QStringLiteral("1501");
+    saida->DT_DOC = dtIni.addDays(19);
+    saida->DT_E_S = dtIni.addDays(19);
+    saida->CHV_NFE = chaveNfe(saida->DT_DOC, sped.Bloco_0.Registro0000().CNPJ, 1, 1501, 27350914);
+    saida->VL_DOC = venda;
+    saida->IND_PGTO = tpVista;
+    saida->VL_MERC = venda;
+    saida->IND_FRT = tfSemCobrancaFrete;
+    saida->VL_BC_ICMS = venda;
+    saida->VL_ICMS = icmsVenda;
+    resumo = c.RegistroC190New();
+    resumo->CST_ICMS = QStringLiteral("000");
+    resumo->CFOP = QStringLiteral("5102");
+    resumo->ALIQ_ICMS = aliquota;
+    resumo->VL_OPR = venda;
+    resumo->VL_BC_ICMS = venda;
+    resumo->VL_ICMS = icmsVenda;
+
+    // The ICMS of the month: the sale's debit less the purchase's credit, due on the 20th of the next month.
+    TBloco_E &e = sped.Bloco_E;
+    e.RegistroE001New()->IND_MOV = imComDados;
+    TRegistroE100 *e100 = e.RegistroE100New();
+    e100->DT_INI = dtIni;
+    e100->DT_FIN = dtIni.addMonths(1).addDays(-1);
+    TRegistroE110 &e110 = *e.RegistroE110New();
+    e110.VL_TOT_DEBITOS = icmsVenda;
+    e110.VL_TOT_CREDITOS = icmsCompra;
+    e110.VL_SLD_APURADO = icmsVenda - icmsCompra;
+    e110.VL_ICMS_RECOLHER = icmsVenda - icmsCompra;
+    TRegistroE116 *e116 = e.RegistroE116New();
+    e116->COD_OR = QStringLiteral("000");
+    e116->VL_OR = e110.VL_ICMS_RECOLHER;
+    e116->DT_VCTO = dtIni.addMonths(1).addDays(19);
+    e116->COD_REC = QStringLiteral("0462");
+    e116->IND_PROC = opNenhum;
+    e116->MES_REF = dtIni.toString(QStringLiteral("MMyyyy"));
 }
 
 void preencheVarejo(TEfdLivrano &sped, QDate dtIni, qint64 n)
@@ -238,15 +357,6 @@ void preencheVarejo(TEfdLivrano &sped, QDate dtIni, qint64 n)
 } // namespace demo
 
 namespace demo {
-
-namespace {
-
-Amount centavos(qint64 c)
-{
-    return Amount::fromRaw(c * (Amount::Scale / 100));
-}
-
-} // namespace
 
 void preencheDocumentosVarejo(TEfdLivrano &sped, QDate dtIni, qint64 unidades, qint64 cadastros)
 {

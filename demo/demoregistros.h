@@ -12,8 +12,15 @@ void preencheCabecalho(TEfdLivrano &sped, QDate dtIni);
 // Block 1's opening with data and a 1010 answering "N" to every question.
 void preencheBloco1(TEfdLivrano &sped);
 
-// Fills the generator with the demonstration company for the month of `dtIni`.
+// Fills the generator with the demonstration company for the month of `dtIni`: the header, Block 0's
+// tables and Block 1's opening.
 void preencheRegistros(TEfdLivrano &sped, QDate dtIni);
+
+// The demonstration company's month as `livrano-cli demo` writes it, a file that the check of the file
+// accepts: preencheRegistros with every Block 0 entry used by a document (a purchase of 10 boxes with its
+// item, the ICMS credited; a sale of 60 bottles by the company's own NF-e) and the ICMS assessment
+// (E100, E110 and the E116 of the 430,92 to pay on the 20th of the next month).
+void preencheMesDemo(TEfdLivrano &sped, QDate dtIni);
 
 // The demonstration company as a retailer with `n` participants (0150) and `n` items (0200 with one 0220
 // each), names and addresses with accents, people, companies and foreigners mixed: about 3n + 60 lines.

@@ -38,7 +38,7 @@ int cliDemo(const QStringList &args)
     TEfdLivrano sped;
     QStringList avisos;
     sped.setOnError([&avisos](const QString &msg) { avisos << msg; });
-    demo::preencheRegistros(sped, dtIni);
+    demo::preencheMesDemo(sped, dtIni);
     sped.setArquivo(target.absoluteFilePath());
     sped.SaveFileTXT();
 

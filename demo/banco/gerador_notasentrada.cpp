@@ -222,7 +222,8 @@ void GeradorDemo::geraNotasEntrada(Carga &carga)
                 l[I::CODSPED] = it.codSped;
                 l[I::ORIGEM] = "0";
                 l[I::CLATRIB] = it.cst;
-                l[I::TRIB_IPI] = it.aliquotaIpi > 0 ? "49" : "03";
+                // The IPI charged is credited (E520): an entry with credit ("00"), else not taxed ("03").
+                l[I::TRIB_IPI] = it.aliquotaIpi > 0 ? "00" : "03";
                 l[I::TRIB_PIS] = it.pisCofins;
                 l[I::TRIB_COFINS] = it.pisCofins;
                 l[I::QTDE] = Decimal{it.quantidade, 3};

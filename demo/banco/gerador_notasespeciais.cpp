@@ -20,10 +20,11 @@ namespace {
 
 constexpr int kAliquotaSp = 1800;
 constexpr int kMargemSt = 4000;
-// Adjustment codes of the deferral natures: an ordinary one and the two kept whole.
+// Adjustment codes of São Paulo (the company's state) of the deferral natures: a credit (third and fourth
+// characters "10"), a debit ("50") and another credit ("20").
 constexpr const char *kAjusteComum = "SP10090718";
-constexpr const char *kAjusteSemDeducao = "SC50000999";
-constexpr const char *kAjusteTtd = "SC20000008";
+constexpr const char *kAjusteSemDeducao = "SP50000999";
+constexpr const char *kAjusteTtd = "SP20000008";
 
 struct NaturezaEspecial
 {
@@ -39,7 +40,7 @@ struct NaturezaEspecial
 
 const NaturezaEspecial kNaturezasEspeciais[] = {
     {"5.102.1", "5102", "Venda com diferimento parcial do ICMS", "V", "1", "S", "VEN", kAjusteComum},
-    {"5.102.2", "5102", "Venda com diferimento sem dedução", "V", "1", "S", "VEN", kAjusteSemDeducao},
+    {"5.102.2", "5102", "Venda com diferimento total do ICMS", "V", "1", "S", "VEN", kAjusteSemDeducao},
     {"5.102.3", "5102", "Venda com diferimento por regime especial", "V", "1", "S", "VEN", kAjusteTtd},
     {"5.102.9", "5102", "Complemento de preço e ICMS", "I", "1", "N", "", ""},
     {"5.917", "5917", "Remessa de mercadoria em consignação", "C", "1", "N", "", ""},
@@ -58,7 +59,6 @@ struct ItemEspecial
     int aliquota = 0;           // hundredths of a percent
     int base = 10000;           // share of the value that is the ICMS base (reduced bases), hundredths
     int percDif = 0;            // deferred share of the ICMS, hundredths of a percent
-    bool semDeducao = false;    // the deferral's adjustment keeps the item's ICMS whole
     bool st = false;
     int aliquotaSt = kAliquotaSp;
     int aliquotaIpi = 0;
@@ -344,7 +344,8 @@ void GeradorDemo::geraNotasEspeciais(Carga &carga)
                 l[I::CODSPED] = difal ? "07" : "00";
                 l[I::ORIGEM] = "0";
                 l[I::CLATRIB] = it.cst;
-                l[I::TRIB_IPI] = it.aliquotaIpi ? "49" : "03";
+                // The IPI charged is credited (E520): an entry with credit ("00"), else not taxed ("03").
+                l[I::TRIB_IPI] = it.aliquotaIpi ? "00" : "03";
                 l[I::TRIB_PIS] = "70";
                 l[I::TRIB_COFINS] = "70";
                 l[I::QTDE] = Decimal{it.quantidade, 3};
@@ -435,7 +436,7 @@ void GeradorDemo::geraNotasEspeciais(Carga &carga)
                 tProd += it.bruto;
                 tDesc += it.desconto;
                 tBase += it.baseIcms;
-                tIcms += it.semDeducao ? it.icms : it.icms - it.dif;
+                tIcms += it.icms - it.dif;
                 tBaseIpi += it.baseIpi;
                 tIpi += it.ipi;
                 tBaseSt += it.baseSt;
@@ -637,8 +638,8 @@ void GeradorDemo::geraNotasEspeciais(Carga &carga)
             nf[col::NF_FRETE::TIPO] = "S";
             carga.grava(nf);
         }
-        // 6-8. Deferral: 51 with part deferred (ordinary code), 51 wholly deferred kept whole, 90 under a
-        //      special regime.
+        // 6-8. Deferral, the deferred ICMS deducted from the item's: 51 with part deferred (ordinary code), 51
+        //      wholly deferred, 90 under a special regime.
         {
             ItemEspecial d = venda;
             d.natureza = "5.102.1";
@@ -647,7 +648,6 @@ void GeradorDemo::geraNotasEspeciais(Carga &carga)
             saida(6, cliSp, "1", "55", 1, {d}, "S", true, 0, 0, 0, 0, "P", {});
             d.natureza = "5.102.2";
             d.percDif = 10000;
-            d.semDeducao = true;
             saida(7, cliSp, "1", "55", 1, {d}, "S", true, 0, 0, 0, 0, "P", {});
             d.natureza = "5.102.3";
             d.cst = "90";

@@ -305,20 +305,31 @@ QString sqlTiposProduto()
 
 QStringList sqlMovimentosK220(const ArqLocal &local)
 {
+    // Each item's unit as Block 0 writes it (the abbreviation of the units' row, else the item's own
+    // code) and that row's QTDE, the number of base units the unit holds, from which the destination
+    // quantity is converted.
     return resolve(local,
                    QStringLiteral(
-                       "SELECT OM.DATA_MOV AS DT_MOV, OM.CODIGO_ORIG AS COD_ITEM_ORI, OM.CODIGO_DEST AS COD_ITEM_DEST, OM.TP_ITEN,\n"
-                       "  SUM(OM.QTDE) AS QTD\n"
-                       "FROM {OUT_MOV} OM\n"
-                       "LEFT JOIN {PRODUTO} PO ON (OM.TP_ITEN = 'P' AND PO.CODIGO = OM.CODIGO_ORIG)\n"
-                       "LEFT JOIN {MATERIAL} MO ON (COALESCE(OM.TP_ITEN, '') <> 'P' AND MO.CODIGO = OM.CODIGO_ORIG)\n"
-                       "LEFT JOIN {PRODUTO} PD ON (OM.TP_ITEN = 'P' AND PD.CODIGO = OM.CODIGO_DEST)\n"
-                       "LEFT JOIN {MATERIAL} MD ON (COALESCE(OM.TP_ITEN, '') <> 'P' AND MD.CODIGO = OM.CODIGO_DEST)\n"
-                       "WHERE OM.TP_MOV = 'TR' AND OM.DATA_MOV BETWEEN :DTINICIAL AND :DTFINAL\n"
-                       "  AND COALESCE(CASE WHEN OM.TP_ITEN = 'P' THEN PO.CODSPED ELSE MO.CODSPED END, '99') IN (%INSUMO%)\n"
-                       "  AND COALESCE(CASE WHEN OM.TP_ITEN = 'P' THEN PD.CODSPED ELSE MD.CODSPED END, '99') IN (%INSUMO%)\n"
-                       "GROUP BY OM.DATA_MOV, OM.CODIGO_ORIG, OM.CODIGO_DEST, OM.TP_ITEN\n"
-                       "ORDER BY OM.DATA_MOV, OM.CODIGO_ORIG, OM.CODIGO_DEST, COALESCE(OM.TP_ITEN, '')"));
+                       "SELECT G.DT_MOV, G.COD_ITEM_ORI, G.COD_ITEM_DEST, G.TP_ITEN, G.QTD,\n"
+                       "  CASE WHEN COALESCE(UO.ABREVIACAO, '') = '' THEN G.UNIDADE_ORI ELSE UO.ABREVIACAO END AS UNID_ORI,\n"
+                       "  UO.QTDE AS FATOR_ORI,\n"
+                       "  CASE WHEN COALESCE(UD.ABREVIACAO, '') = '' THEN G.UNIDADE_DEST ELSE UD.ABREVIACAO END AS UNID_DEST,\n"
+                       "  UD.QTDE AS FATOR_DEST\n"
+                       "FROM (SELECT OM.DATA_MOV AS DT_MOV, OM.CODIGO_ORIG AS COD_ITEM_ORI, OM.CODIGO_DEST AS COD_ITEM_DEST, OM.TP_ITEN,\n"
+                       "     COALESCE(PO.UNIDADE, MO.UNIDADE) AS UNIDADE_ORI, COALESCE(PD.UNIDADE, MD.UNIDADE) AS UNIDADE_DEST,\n"
+                       "     SUM(OM.QTDE) AS QTD\n"
+                       "   FROM {OUT_MOV} OM\n"
+                       "   LEFT JOIN {PRODUTO} PO ON (OM.TP_ITEN = 'P' AND PO.CODIGO = OM.CODIGO_ORIG)\n"
+                       "   LEFT JOIN {MATERIAL} MO ON (COALESCE(OM.TP_ITEN, '') <> 'P' AND MO.CODIGO = OM.CODIGO_ORIG)\n"
+                       "   LEFT JOIN {PRODUTO} PD ON (OM.TP_ITEN = 'P' AND PD.CODIGO = OM.CODIGO_DEST)\n"
+                       "   LEFT JOIN {MATERIAL} MD ON (COALESCE(OM.TP_ITEN, '') <> 'P' AND MD.CODIGO = OM.CODIGO_DEST)\n"
+                       "   WHERE OM.TP_MOV = 'TR' AND OM.DATA_MOV BETWEEN :DTINICIAL AND :DTFINAL\n"
+                       "     AND COALESCE(CASE WHEN OM.TP_ITEN = 'P' THEN PO.CODSPED ELSE MO.CODSPED END, '99') IN (%INSUMO%)\n"
+                       "     AND COALESCE(CASE WHEN OM.TP_ITEN = 'P' THEN PD.CODSPED ELSE MD.CODSPED END, '99') IN (%INSUMO%)\n"
+                       "   GROUP BY OM.DATA_MOV, OM.CODIGO_ORIG, OM.CODIGO_DEST, OM.TP_ITEN, PO.UNIDADE, MO.UNIDADE, PD.UNIDADE, MD.UNIDADE) G\n"
+                       "LEFT JOIN {UNIDADE} UO ON (UO.UNIDADE = G.UNIDADE_ORI)\n"
+                       "LEFT JOIN {UNIDADE} UD ON (UD.UNIDADE = G.UNIDADE_DEST)\n"
+                       "ORDER BY G.DT_MOV, G.COD_ITEM_ORI, G.COD_ITEM_DEST, COALESCE(G.TP_ITEN, '')"));
 }
 
 QStringList sqlProducaoK230(const ArqLocal &local, QChar instrucao)

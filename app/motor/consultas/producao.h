@@ -14,7 +14,10 @@ class ArqLocal;
 QString sqlTiposInsumo();
 QString sqlTiposProduto();
 
-// OUT_MOV transfers ("TR") of the period between items that both have an input type.
+// OUT_MOV transfers ("TR") of the period between items that both have an input type, summed per day, items
+// and kind (DT_MOV, COD_ITEM_ORI, COD_ITEM_DEST, TP_ITEN, QTD), with each item's unit as its 0200 gives it
+// and the QTDE of that unit's row (UNID_ORI, FATOR_ORI, UNID_DEST, FATOR_DEST; the factor null when the
+// unit is not among the units).
 QStringList sqlMovimentosK220(const ArqLocal &local);
 
 // The K230/K235 statements ('C', 'E', 'L', 'M', 'Q', 'R', 'T', 'K') and the K250/K255 statements ('W',

@@ -26,6 +26,13 @@ QDate data(const TTIQuery &q, const char *coluna)
     return f.isNull() ? QDate() : f.asDate();
 }
 
+// A unit's factor: none when the unit is not among the units or has no positive QTDE.
+std::optional<Quantidade> fator(const TTIQuery &q, const char *coluna)
+{
+    const Quantidade f = quantidade(q, coluna);
+    return f > Quantidade() ? std::optional(f) : std::nullopt;
+}
+
 // The replaced input of a consumption: empty when none or when it is the consumed item itself.
 QString substituido(const TTIQuery &q, const QString &consumido)
 {
@@ -36,6 +43,26 @@ QString substituido(const TTIQuery &q, const QString &consumido)
 const QString kModulos = QStringLiteral("C, L, M, Q, R, T");
 
 } // namespace
+
+QuantidadeDestinoK220 quantidadeDestinoK220(Quantidade qtd, const QString &unidOri, std::optional<Quantidade> fatorOri,
+                                            const QString &unidDest, std::optional<Quantidade> fatorDest)
+{
+    if (qtd <= Quantidade())
+        return {std::nullopt, QStringLiteral("a quantidade de origem não é maior que zero")};
+    if (unidOri.trimmed().compare(unidDest.trimmed(), Qt::CaseInsensitive) == 0)
+        return {qtd, {}};
+    for (const auto &[unidade, fator] : {std::pair{unidOri, fatorOri}, std::pair{unidDest, fatorDest}})
+        if (!fator)
+            return {std::nullopt, QStringLiteral("a unidade %1 não tem fator de conversão (QTDE) no cadastro de unidades")
+                                      .arg(unidade.trimmed().isEmpty() ? QStringLiteral("em branco") : unidade.trimmed())};
+    if (*fatorOri == Quantidade(1) && *fatorDest == Quantidade(1))
+        return {std::nullopt, QStringLiteral("as unidades %1 e %2 não têm conversão entre si no cadastro de unidades")
+                                  .arg(unidOri.trimmed(), unidDest.trimmed())};
+    const Quantidade destino = qtd * *fatorOri / *fatorDest;
+    if (destino <= Quantidade())
+        return {std::nullopt, QStringLiteral("a quantidade convertida para %1 arredonda a zero").arg(unidDest.trimmed())};
+    return {destino, {}};
+}
 
 PassesProducao passesProducao(const QString &codigo)
 {
@@ -146,16 +173,38 @@ void ExtracaoProducao::GravaK220()
     q.ParamByName(QStringLiteral("DTFINAL")) = ctx.cfg.dtEntFim;
     q.Open();
     q.carregaRestante();
+    // The file carries the destination quantity from 2018 on; the validator wants it above zero.
+    const bool comDestino = ctx.cfg.dtEntIni >= QDate(2018, 1, 1);
+    int deixados = 0;
     for (; !q.eof(); q.next()) {
         ctx.verificaCancelamento();
+        const QString origem = texto(q, "COD_ITEM_ORI"), destino = texto(q, "COD_ITEM_DEST");
+        const QString unidOri = texto(q, "UNID_ORI").trimmed(), unidDest = texto(q, "UNID_DEST").trimmed();
+        const Quantidade qtd = quantidade(q, "QTD");
+        const QuantidadeDestinoK220 conv =
+            quantidadeDestinoK220(qtd, unidOri, fator(q, "FATOR_ORI"), unidDest, fator(q, "FATOR_DEST"));
+        if (comDestino && !conv.qtd) {
+            ++deixados;
+            const auto nome = [](const QString &u) { return u.isEmpty() ? QStringLiteral("(sem unidade)") : u; };
+            ctx.registraErros({QStringLiteral("Movimento entre itens (K220) de %1 não gerado: %2 %3 do item %4 para o item %5 "
+                                              "(%6): %7. Corrija o movimento ou o cadastro das unidades.")
+                                   .arg(data(q, "DT_MOV").toString(QStringLiteral("dd/MM/yyyy")), qtd.toString(6), nome(unidOri),
+                                        origem, destino, nome(unidDest), conv.motivo)});
+            continue;
+        }
         TRegistroK220 *r = ctx.SPED.Bloco_K.RegistroK220New();
         r->DT_MOV = data(q, "DT_MOV");
-        r->COD_ITEM_ORI = texto(q, "COD_ITEM_ORI");
-        r->COD_ITEM_DEST = texto(q, "COD_ITEM_DEST");
-        r->QTD = quantidade(q, "QTD");
+        r->COD_ITEM_ORI = origem;
+        r->COD_ITEM_DEST = destino;
+        r->QTD = qtd;
+        r->QTD_DEST = conv.qtd.value_or(Quantidade());
         registraItem(r->COD_ITEM_ORI, texto(q, "TP_ITEN"));
         registraItem(r->COD_ITEM_DEST, texto(q, "TP_ITEN"));
     }
+    if (deixados > 0)
+        ctx.mensagens << QStringLiteral("%1 movimento(s) entre itens (K220) sem quantidade de destino não gerado(s); veja o "
+                                        "arquivo de erros.")
+                             .arg(deixados);
 }
 
 void ExtracaoProducao::abre(TTIQuery &q, QChar instrucao)

@@ -209,6 +209,90 @@ TEST_P(ProducaoTest, ModuloCDaEmpresaEmMemoria)
     EXPECT_EQ(k100->RegistroK250.Items(1)->RegistroK255.Items(0)->QTD, Quantidade(40));
     ASSERT_EQ(k100->RegistroK220.Count(), 1);
     EXPECT_EQ(k100->RegistroK220.Items(0)->COD_ITEM_DEST, u"61003"_qs);
+    EXPECT_EQ(k100->RegistroK220.Items(0)->QTD, Quantidade(5));
+    EXPECT_EQ(k100->RegistroK220.Items(0)->QTD_DEST, Quantidade(5));   // both in kilograms
+}
+
+// The destination quantity of a movement between items: the same unit keeps it, a multiple of a base unit
+// converts through the units' factors, two base units or a unit without a factor cannot be converted.
+TEST(QuantidadeDestinoK220Test, ConvertsThroughTheUnitsFactors)
+{
+    const std::optional<Quantidade> um = Quantidade(1), doze = Quantidade(12), seis = Quantidade(6), nenhum;
+    const struct { Quantidade qtd; const char *unidOri; std::optional<Quantidade> fatorOri; const char *unidDest;
+                   std::optional<Quantidade> fatorDest; std::optional<Quantidade> esperado; const char *motivo; } casos[] = {
+        {Quantidade(5), "KG", um, "KG", um, Quantidade(5), ""},
+        {Quantidade(5), "kg", nenhum, "KG ", nenhum, Quantidade(5), ""},                 // the same unit needs no factor
+        {Quantidade(24), "UN", um, "CX", doze, Quantidade(2), ""},
+        {Quantidade(3), "CX", doze, "UN", um, Quantidade(36), ""},
+        {Quantidade(1), "CX", doze, "MD", seis, Quantidade(2), ""},                    // two multiples of the base unit
+        {Quantidade(1), "UN", um, "CX", doze, Quantidade(0.083333), ""},
+        {Quantidade(5), "KG", um, "UN", um, nenhum, "as unidades KG e UN não têm conversão entre si no cadastro de unidades"},
+        {Quantidade(2), "RL", nenhum, "KG", um, nenhum, "a unidade RL não tem fator de conversão (QTDE) no cadastro de unidades"},
+        {Quantidade(2), "KG", um, "", nenhum, nenhum, "a unidade em branco não tem fator de conversão (QTDE) no cadastro de unidades"},
+        {Quantidade(), "KG", um, "KG", um, nenhum, "a quantidade de origem não é maior que zero"},
+        {Quantidade(-1), "KG", um, "KG", um, nenhum, "a quantidade de origem não é maior que zero"},
+        {Quantidade(0.000001), "UN", um, "CX", doze, nenhum, "a quantidade convertida para CX arredonda a zero"},
+    };
+    for (const auto &c : casos) {
+        const QuantidadeDestinoK220 r = quantidadeDestinoK220(c.qtd, QString::fromLatin1(c.unidOri), c.fatorOri,
+                                                              QString::fromLatin1(c.unidDest), c.fatorDest);
+        EXPECT_EQ(r.qtd, c.esperado) << c.unidOri << " -> " << c.unidDest;
+        EXPECT_EQ(r.motivo, QString::fromUtf8(c.motivo)) << c.unidOri << " -> " << c.unidDest;
+    }
+}
+
+// Movements between items of the demo month with units of every kind: each K220 carries its destination
+// quantity in the destination's unit; one that cannot be told is left out, its items unregistered, and
+// named in the error file and the run's messages for the clerk to fix.
+TEST_P(ProducaoTest, QuantidadeDeDestinoDosMovimentosEntreItens)
+{
+    cfg.cbK100C = true;
+    executa(u"INSERT INTO %1 (CODIGO, DESCRICAO, UNIDADE, CODSPED, CODFIS, GRUPO, SUB_GRUPO, DIVISOR, PRE_MEDIO) "
+            "VALUES ('61006', 'Fio de algodão em caixa', 'CX', '01', '0961', '01', '01', 1, 0)"_qs.arg(t("MATERIAL")));
+    executa(u"INSERT INTO %1 (CODIGO, DESCRICAO, UNIDADE, CODSPED, CODFIS, GRUPO, SUB_GRUPO, DIVISOR, PRE_MEDIO) "
+            "VALUES ('61007', 'Linha de costura', 'RL', '01', '0961', '01', '01', 1, 0)"_qs.arg(t("MATERIAL")));
+    const struct { int dia; const char *origem; const char *destino; const char *qtde; const char *linha; const char *erro; } casos[] = {
+        // The demo month's own movement (day 12, 5 kg to kilograms) comes first in the file.
+        {13, "61002", "61006", "24", "|K220|13022026|61002|61006|24,000000|2,000000|", nullptr},
+        {14, "61006", "61002", "3", "|K220|14022026|61006|61002|3,000000|36,000000|", nullptr},
+        {15, "61001", "61002", "5", nullptr,
+         "Movimento entre itens (K220) de 15/02/2026 não gerado: 5,000000 KG do item 61001 para o item 61002 (UN): as unidades "
+         "KG e UN não têm conversão entre si no cadastro de unidades. Corrija o movimento ou o cadastro das unidades."},
+        {16, "61007", "61001", "2", nullptr,
+         "Movimento entre itens (K220) de 16/02/2026 não gerado: 2,000000 RL do item 61007 para o item 61001 (KG): a unidade RL "
+         "não tem fator de conversão (QTDE) no cadastro de unidades. Corrija o movimento ou o cadastro das unidades."},
+        {17, "61001", "61003", "0", nullptr,
+         "Movimento entre itens (K220) de 17/02/2026 não gerado: 0,000000 KG do item 61001 para o item 61003 (KG): a quantidade "
+         "de origem não é maior que zero. Corrija o movimento ou o cadastro das unidades."},
+    };
+    for (const auto &c : casos)
+        executa(u"INSERT INTO %1 (NUM_DOCTO, DATA_MOV, TP_MOV, TP_ITEN, CODIGO_ORIG, CODIGO_DEST, QTDE) "
+                "VALUES ('TRX%2', '2026-02-%2', 'TR', 'M', '%3', '%4', %5)"_qs
+                    .arg(t("OUT_MOV"))
+                    .arg(c.dia)
+                    .arg(QString::fromLatin1(c.origem), QString::fromLatin1(c.destino), QString::fromLatin1(c.qtde)));
+
+    ResultadoGeracao res;
+    const QStringList linhas = gera(&res);
+    QStringList k220{u"|K220|12022026|61001|61003|5,000000|5,000000|"_qs}, erros;
+    for (const auto &c : casos) {
+        if (c.linha)
+            k220 << QString::fromLatin1(c.linha);
+        else
+            erros << QString::fromUtf8(c.erro);
+    }
+    EXPECT_EQ(comCodigo(linhas, u"K220"_qs), k220);
+    const QStringList arquivoErros = efdtest::linesOf(efdtest::readBytes(res.arquivoErros));
+    for (const QString &e : erros)
+        EXPECT_EQ(arquivoErros.count(e), 1) << e.toStdString() << "\n" << arquivoErros.join(u'\n').toStdString();
+    EXPECT_TRUE(res.mensagens.contains(u"3 movimento(s) entre itens (K220) sem quantidade de destino não gerado(s); veja o "
+                                       "arquivo de erros."_qs))
+        << res.mensagens.join(u'\n').toStdString();
+    // The item met only in a movement left out is no 0200 (the check finds no unused code); the box is a unit.
+    const QStringList r0200 = comCodigo(linhas, u"0200"_qs);
+    EXPECT_TRUE(std::none_of(r0200.cbegin(), r0200.cend(), [](const QString &l) { return l.startsWith(u"|0200|61007|"_qs); }));
+    EXPECT_TRUE(std::any_of(r0200.cbegin(), r0200.cend(), [](const QString &l) { return l.startsWith(u"|0200|61006|"_qs); }));
+    EXPECT_TRUE(std::any_of(linhas.cbegin(), linhas.cend(), [](const QString &l) { return l.startsWith(u"|0190|CX|"_qs); }));
 }
 
 TEST_P(ProducaoTest, LeiauteCompletoDeCadaModulo)

@@ -75,8 +75,10 @@ TEST_P(ProducaoConsultas, TodosOsModulosDeProducao)
         EXPECT_EQ(linhas, c.second) << c.first;
     }
     int linhas = -1;
+    // With each item's unit as its 0200 writes it and that unit's factor, for the destination quantity.
     EXPECT_EQ(colunas(sqlMovimentosK220(local), kPeriodo, &linhas),
-              (QStringList{u"DT_MOV"_s, u"COD_ITEM_ORI"_s, u"COD_ITEM_DEST"_s, u"TP_ITEN"_s, u"QTD"_s}));
+              (QStringList{u"DT_MOV"_s, u"COD_ITEM_ORI"_s, u"COD_ITEM_DEST"_s, u"TP_ITEN"_s, u"QTD"_s, u"UNID_ORI"_s, u"FATOR_ORI"_s,
+                           u"UNID_DEST"_s, u"FATOR_DEST"_s}));
     EXPECT_EQ(linhas, 1);
     EXPECT_TRUE(sqlProducaoK230(local, u'X').isEmpty());
     EXPECT_TRUE(sqlProducaoK250(local, u'C').isEmpty());
