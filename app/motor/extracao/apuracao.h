@@ -1,6 +1,6 @@
 // The ICMS and IPI assessments, after the document walk: the running totals the document groups fed
 // become E100 with its E110, E115 and E116 (check box "CbE100") and E500 with its E510 and E520 (check
-// box "CbE500").
+// box "CbE500"), with the credit balances carried in from the previous period (saldoanterior.h).
 #pragma once
 
 #include "grupo.h"
