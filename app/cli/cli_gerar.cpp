@@ -117,8 +117,16 @@ int cliGerar(const QStringList &args)
     const QCommandLineOption indicador(QStringLiteral("origem"), QStringLiteral("Origem do processo: 1, 3 ou 9."), QStringLiteral("1|3|9"));
     const QCommandLineOption dtInv(QStringLiteral("data-inventario"), QStringLiteral("Data do inventário do bloco H (dd/mm/aaaa)."), QStringLiteral("data"));
     const QCommandLineOption dtInvK(QStringLiteral("data-inventario-k"), QStringLiteral("Data do inventário do bloco K (dd/mm/aaaa)."), QStringLiteral("data"));
+    const QCommandLineOption saldo(QStringLiteral("saldo-credor-anterior"),
+                                   QStringLiteral("Saldo credor do período anterior (E110 VL_SLD_CREDOR_ANT), como 1.234,56; padrão: o "
+                                                  "do arquivo do mês anterior da mesma empresa na pasta do arquivo."),
+                                   QStringLiteral("valor"));
+    const QCommandLineOption saldoIpi(QStringLiteral("saldo-credor-anterior-ipi"),
+                                      QStringLiteral("Saldo credor do IPI do período anterior (E520 VL_SD_ANT_IPI), como 1.234,56; "
+                                                     "padrão: o do arquivo do mês anterior."),
+                                      QStringLiteral("valor"));
     parser.addOptions({ini, empresa, periodo, de, ate, arquivo, local, logs, nota, marcar, desmarcar, contador, caixa, atividade,
-                       classe, perfil, ttd, processo, indicador, dtInv, dtInvK});
+                       classe, perfil, ttd, processo, indicador, dtInv, dtInvK, saldo, saldoIpi});
     int saida = 0;
     if (!leArgumentos(parser, args, QStringLiteral("livrano-cli gerar [opções]"), &saida))
         return saida;
@@ -184,6 +192,15 @@ int cliGerar(const QStringList &args)
                                            std::pair{&processo, &ConfiguracaoGeracao::EdtProcesso}}) {
             if (parser.isSet(*opcao))
                 ajustes.push_back([v = parser.value(*opcao), campo](ConfiguracaoGeracao &c) { c.*campo = v; });
+        }
+        for (const auto &[opcao, campo] : {std::pair{&saldo, &ConfiguracaoGeracao::EdtSaldoCredorAnt},
+                                           std::pair{&saldoIpi, &ConfiguracaoGeracao::EdtSaldoCredorAntIPI}}) {
+            if (!parser.isSet(*opcao))
+                continue;
+            const QString v = parser.value(*opcao);
+            if (!ConfiguracaoGeracao::valorDigitado(v))
+                throw ValorInvalido{QStringLiteral("Valor inválido para --%1: \"%2\" (use 1.234,56).").arg(opcao->names().constFirst(), v)};
+            ajustes.push_back([v, campo](ConfiguracaoGeracao &c) { c.*campo = v; });
         }
     } catch (const ValorInvalido &v) {
         erro(v.mensagem);

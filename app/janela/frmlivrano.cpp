@@ -31,6 +31,7 @@
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpressionValidator>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QToolButton>
@@ -78,6 +79,22 @@ QLabel *rotulo(const QString &texto, QWidget *campo)
     auto *l = new QLabel(texto);
     l->setBuddy(campo);
     return l;
+}
+
+// The field of a credit balance carried in from the previous period: empty, the previous period's file
+// gives it.
+QLineEdit *campoSaldo(QWidget *pai, const char *nome, const QString &campo)
+{
+    auto *e = nomeado(new QLineEdit(pai), nome);
+    e->setMaxLength(20);
+    e->setFixedWidth(130);
+    e->setAlignment(Qt::AlignRight);
+    e->setPlaceholderText(QStringLiteral("do mês anterior"));
+    e->setToolTip(QStringLiteral("%1, como 1.234,56. Vazio: o valor transportado no arquivo do mês anterior desta empresa, "
+                                 "na mesma pasta.")
+                      .arg(campo));
+    e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.,]*")), e));
+    return e;
 }
 
 // A group box holding two labelled date fields side by side (the date letters fill them as a pair).
@@ -170,7 +187,8 @@ void TFrmLivrano::montaTela()
     // Tab order: the order of the controls on each tab (Enter follows it as Tab does).
     const QList<QWidget *> ordem = {CbEmpresa, dtEntIni, dtEntFim, DtInv, DtInvK, EdtArq, EdtNota, EdtLocal, BtLocal,
                                     CbC100, cbC170ep, CbModelo65, CbC113, CbDup, CbDupTodos, CbC400, CbC500, CbK100E,
-                                    cbK100C, CbD100, CbD500, CbE100, CbE500, CbInv, Cb1600, Cb1601, Button1,
+                                    cbK100C, CbD100, CbD500, CbE100, EdtSaldoCredorAnt, CbE500, EdtSaldoCredorAntIPI,
+                                    CbInv, Cb1600, Cb1601, Button1,
                                     EdtContador, EdtNomeContador, CbCaixa, CbAtividade, cbCla_Industrial, EdtTTD,
                                     EdtProcesso, CbIndicador, rgPerfil->item(0), rgPerfil->item(1), rgPerfil->item(2),
                                     CbAcerto, CbNumItem, cbValidaCNPJ1601, BtGravar};
@@ -237,6 +255,8 @@ QWidget *TFrmLivrano::montaAbaGerar()
     CbInv = caixa(aba, "CbInv", QStringLiteral("Inventário (Registros H005, H010)"), false);
     Cb1600 = caixa(aba, "Cb1600", QStringLiteral("Operações com Cartão (1600)"), false);
     Cb1601 = caixa(aba, "Cb1601", QStringLiteral("Operações Pagamentos Eletrônicos (1601)"), false);
+    EdtSaldoCredorAnt = campoSaldo(aba, "EdtSaldoCredorAnt", QStringLiteral("E110 VL_SLD_CREDOR_ANT"));
+    EdtSaldoCredorAntIPI = campoSaldo(aba, "EdtSaldoCredorAntIPI", QStringLiteral("E520 VL_SD_ANT_IPI"));
 
     auto *duplicatas = new QHBoxLayout;
     duplicatas->setContentsMargins(0, 0, 0, 0);
@@ -252,9 +272,20 @@ QWidget *TFrmLivrano::montaAbaGerar()
     grupos->addLayout(duplicatas, linha++, 0);
     for (QCheckBox *c : {CbC400, CbC500, CbK100E, cbK100C})
         grupos->addWidget(c, linha++, 0);
+    // Each assessment with the balance carried in from the previous period under it.
     linha = 0;
-    for (QCheckBox *c : {CbD100, CbD500, CbE100, CbE500, CbInv, Cb1600, Cb1601})
+    for (QCheckBox *c : {CbD100, CbD500, CbE100, CbE500, CbInv, Cb1600, Cb1601}) {
         grupos->addWidget(c, linha++, 1);
+        QLineEdit *saldo = c == CbE100 ? EdtSaldoCredorAnt : c == CbE500 ? EdtSaldoCredorAntIPI : nullptr;
+        if (!saldo)
+            continue;
+        auto *l = new QHBoxLayout;
+        l->setContentsMargins(20, 0, 0, 0);
+        l->addWidget(rotulo(QStringLiteral("Saldo credor anterior"), saldo));
+        l->addWidget(saldo);
+        l->addStretch(1);
+        grupos->addLayout(l, linha++, 1);
+    }
 
     Button1 = nomeado(new QPushButton(QStringLiteral("&Gerar"), aba), "Button1");
     Button1->setAutoDefault(true);
@@ -337,6 +368,17 @@ void TFrmLivrano::ligaDependencias()
     connect(CbK100E, &QCheckBox::toggled, this, inventarioK);
     connect(cbK100C, &QCheckBox::toggled, this, inventarioK);
     connect(CbC400, &QCheckBox::toggled, this, [this](bool marcado) { CbCaixa->setEnabled(marcado); });
+    // A balance carried in is asked for only with its assessment (its label follows it).
+    for (const auto &par : {std::pair{CbE100, EdtSaldoCredorAnt}, std::pair{CbE500, EdtSaldoCredorAntIPI}}) {
+        const auto habilita = [caixa = par.first, saldo = par.second, this] {
+            saldo->setEnabled(caixa->isChecked());
+            for (QLabel *l : findChildren<QLabel *>())
+                if (l->buddy() == saldo)
+                    l->setEnabled(caixa->isChecked());
+        };
+        connect(par.first, &QCheckBox::toggled, this, habilita);
+        habilita();
+    }
     // The rules between controls, as the command line applies them too.
     const auto atividade = [this] {
         ConfiguracaoGeracao c = configuracao();
@@ -644,6 +686,8 @@ ConfiguracaoGeracao TFrmLivrano::configuracao() const
     c.CbC113 = CbC113->isChecked();
     c.CbE100 = CbE100->isChecked();
     c.CbE500 = CbE500->isChecked();
+    c.EdtSaldoCredorAnt = EdtSaldoCredorAnt->text();
+    c.EdtSaldoCredorAntIPI = EdtSaldoCredorAntIPI->text();
     c.Cb1600 = Cb1600->isChecked();
     c.Cb1601 = Cb1601->isChecked();
     c.EdtContador = EdtContador->text();

@@ -116,6 +116,8 @@ private:
     QCheckBox *CbC113 = nullptr;
     QCheckBox *CbE100 = nullptr;
     QCheckBox *CbE500 = nullptr;
+    QLineEdit *EdtSaldoCredorAnt = nullptr;      // the balances carried in, under their assessments
+    QLineEdit *EdtSaldoCredorAntIPI = nullptr;
     QCheckBox *Cb1600 = nullptr;
     QCheckBox *Cb1601 = nullptr;
     QPushButton *Button1 = nullptr;

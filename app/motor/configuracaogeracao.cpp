@@ -4,6 +4,8 @@
 #include "consultas/empresa.h"
 #include "consultas/opcoesusuario.h"
 
+#include <QRegularExpression>
+
 ConfiguracaoGeracao ConfiguracaoGeracao::padrao(QDate hoje)
 {
     ConfiguracaoGeracao c;
@@ -18,6 +20,23 @@ ConfiguracaoGeracao ConfiguracaoGeracao::padrao(QDate hoje)
 QString ConfiguracaoGeracao::nomeArquivoPadrao() const
 {
     return QStringLiteral("Livrano_") + dtEntFim.toString(QStringLiteral("MMyy")) + QStringLiteral(".txt");
+}
+
+std::optional<Amount> ConfiguracaoGeracao::valorDigitado(QStringView texto)
+{
+    // Thousands grouped by points with a decimal comma, or plain digits with a decimal comma or point. A
+    // point followed by three digits is a thousands separator, as a Brazilian user reads "1.234".
+    static const QRegularExpression brasileiro(QStringLiteral("^(\\d{1,3}(?:\\.\\d{3})+|\\d+)(?:,(\\d{1,2}))?$"));
+    static const QRegularExpression ponto(QStringLiteral("^(\\d+)\\.(\\d{1,2})$"));
+    const QString t = texto.trimmed().toString();
+    QRegularExpressionMatch m = brasileiro.match(t);
+    if (!m.hasMatch())
+        m = ponto.match(t);
+    if (!m.hasMatch())
+        return std::nullopt;
+    QString inteiro = m.captured(1);
+    inteiro.remove(u'.');
+    return Amount::parse(QString(inteiro + u'.' + m.captured(2) + u'0'));
 }
 
 const QStringList &ConfiguracaoGeracao::atividades()

@@ -3,10 +3,13 @@
 // options, and the engine reads nothing else.
 #pragma once
 
+#include "efd/base/amount.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <span>
 
 struct ConfigEmpresa;
@@ -52,6 +55,10 @@ struct ConfiguracaoGeracao
     bool CbAcerto = false;
     bool CbNumItem = false;
     bool cbValidaCNPJ1601 = false;
+    // The credit balances carried from the previous period, as typed ("1.234,56"); empty: read from the
+    // previous period's file in EdtLocal.
+    QString EdtSaldoCredorAnt;      // E110 VL_SLD_CREDOR_ANT (with CbE100)
+    QString EdtSaldoCredorAntIPI;   // E520 VL_SD_ANT_IPI (with CbE500)
 
     // The window's defaults on `hoje`: the previous month as the period, inventories on `hoje`.
     static ConfiguracaoGeracao padrao(QDate hoje);
@@ -80,6 +87,9 @@ struct ConfiguracaoGeracao
     void aplicaRegras();
     // "Livrano_" + MMYY of dtEntFim + ".txt", the name proposed on entering EdtArq.
     QString nomeArquivoPadrao() const;
+    // An amount as a user types it: Brazilian "1.234,56" or "1234,56", or "1234.56"; at most two
+    // decimals, not negative. Nothing for any other text (an empty one included).
+    static std::optional<Amount> valorDigitado(QStringView texto);
     // The company key: the first four characters of CbEmpresa.
     QString empPat() const { return CbEmpresa.left(4); }
 };

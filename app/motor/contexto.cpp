@@ -94,6 +94,18 @@ void ContextoGeracao::informaUmaVez(const QString &texto)
     LogSis(1, texto);
 }
 
+const QList<ArquivoAnterior> &ContextoGeracao::arquivosAnteriores()
+{
+    if (!m_arquivosAnteriores) {
+        ConfiguracaoGeracao anterior;
+        anterior.dtEntFim = cfg.dtEntIni.addDays(-1);
+        m_arquivosAnteriores = arquivosDoPeriodoAnterior(cfg.EdtLocal.trimmed(), anterior.nomeArquivoPadrao(),
+                                                         RemovePontuacao(QryEmpresa.fieldByName(QStringLiteral("CNPJ_EMP")).asString()),
+                                                         cfg.dtEntIni);
+    }
+    return *m_arquivosAnteriores;
+}
+
 void ContextoGeracao::LogSis(int passo, const QString &texto)
 {
     switch (passo) {

@@ -6,6 +6,7 @@
 
 #include "cadastros.h"
 #include "configuracaogeracao.h"
+#include "saldoanterior.h"
 
 #include "data/arqlocal.h"
 #include "data/tiquery.h"
@@ -123,8 +124,13 @@ public:
     // Says such a fact once, in the progress log and with the summary.
     void informaUmaVez(const QString &texto);
 
+    // The files of the previous period in the output folder with the balances they carried out, looked
+    // for once, by the first assessment that needs them.
+    const QList<ArquivoAnterior> &arquivosAnteriores();
+
 private:
     QList<LinhaE510> m_tbE510;
+    std::optional<QList<ArquivoAnterior>> m_arquivosAnteriores;
     QHash<std::pair<QString, QString>, qsizetype> m_indiceE510;   // (CFOP, CST_IPI), both exact -> row
     ArquivosDoPeriodo m_arquivos;
     QStringList m_falhas;

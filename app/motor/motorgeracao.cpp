@@ -110,6 +110,7 @@ ResultadoGeracao MotorGeracao::Gera(const ConfiguracaoGeracao &cfg)
 
     ctx.LogSis(0);
     validaEntrada(cfg);
+    validaSaldosDigitados(cfg);
 
     // The run's statements read in one transaction: one view of the period, and no transaction of their
     // own per statement (on Firebird with forced writes, two synchronous page writes each). Nothing is

@@ -12,21 +12,53 @@ namespace {
 constexpr auto kCodigoObrigacao = u"000";
 constexpr auto kCodigoReceita = u"144910014";
 
+// The balance carried into the period for `imposto`, said with the summary: the file it came from, or, when
+// unknown, a warning that it was written as 0,00 (a typed one only in the progress log).
+Amount saldoDoPeriodoAnterior(ContextoGeracao &ctx, Imposto imposto)
+{
+    const bool digitado = !(imposto == Imposto::ICMS ? ctx.cfg.EdtSaldoCredorAnt : ctx.cfg.EdtSaldoCredorAntIPI).trimmed().isEmpty();
+    const SaldoAnterior s = saldoAnterior(imposto, ctx.cfg, digitado ? QList<ArquivoAnterior>() : ctx.arquivosAnteriores());
+    if (!s.aviso.isEmpty()) {
+        ctx.mensagens << s.aviso;
+        ctx.LogSis(1, s.aviso);
+    }
+    if (s.digitado)
+        ctx.LogSis(1, s.informacao);
+    else if (!s.informacao.isEmpty())
+        ctx.informaUmaVez(s.informacao);
+    return s.valor;
+}
+
 } // namespace
 
-void ExtracaoApuracaoICMS::preencheE110(TRegistroE110 &r, const TotaisApuracao &t)
+void ExtracaoApuracaoICMS::preencheE110(TRegistroE110 &r, const TotaisApuracao &t, Amount saldoCredorAnterior)
 {
     r.VL_TOT_DEBITOS = t.VL_TOT_DEBITOS;
     r.VL_AJ_DEBITOS = t.VL_AJ_DEBITOS;
     r.VL_TOT_CREDITOS = t.VL_TOT_CREDITOS;
     r.VL_AJ_CREDITOS = t.VL_AJ_CREDITOS;
     r.VL_TOT_AJ_DEBITOS = r.VL_ESTORNOS_CRED = r.VL_TOT_AJ_CREDITOS = r.VL_ESTORNOS_DEB = Amount();
-    r.VL_SLD_CREDOR_ANT = r.VL_TOT_DED = r.DEB_ESP = Amount();
-    // No deductions and no previous credit: the balance is to pay, or a credit carried to the next period.
-    const Amount saldo = (t.VL_TOT_DEBITOS + t.VL_AJ_DEBITOS) - (t.VL_TOT_CREDITOS + t.VL_AJ_CREDITOS);
+    r.VL_TOT_DED = r.DEB_ESP = Amount();
+    r.VL_SLD_CREDOR_ANT = saldoCredorAnterior;
+    // No deductions: the debits less the credits and the balance carried in are to pay, or a credit
+    // carried to the next period.
+    const Amount saldo = (t.VL_TOT_DEBITOS + t.VL_AJ_DEBITOS) - (t.VL_TOT_CREDITOS + t.VL_AJ_CREDITOS + saldoCredorAnterior);
     const bool devedor = saldo > Amount();
     r.VL_SLD_APURADO = r.VL_ICMS_RECOLHER = devedor ? saldo : Amount();
     r.VL_SLD_CREDOR_TRANSPORTAR = devedor ? Amount() : -saldo;
+}
+
+void ExtracaoApuracaoIPI::preencheE520(TRegistroE520 &r, const TotaisApuracao &t, Amount saldoCredorAnterior)
+{
+    r.VL_SD_ANT_IPI = saldoCredorAnterior;
+    r.VL_OD_IPI = r.VL_OC_IPI = Amount();
+    r.VL_DEB_IPI = t.VL_DEB_IPI;
+    r.VL_CRED_IPI = t.VL_CRED_IPI;
+    // The debits less the credits and the balance carried in: to pay, or a credit carried on.
+    const Amount saldo = t.VL_DEB_IPI - (t.VL_CRED_IPI + saldoCredorAnterior);
+    const bool devedor = saldo > Amount();
+    r.VL_SC_IPI = devedor ? Amount() : -saldo;
+    r.VL_SD_IPI = devedor ? saldo : Amount();
 }
 
 QDate ExtracaoApuracaoICMS::vencimento(const QDate &dtFin)
@@ -45,7 +77,7 @@ void ExtracaoApuracaoICMS::executa()
     e100->DT_INI = ctx.cfg.dtEntIni;
     e100->DT_FIN = ctx.cfg.dtEntFim;
     TRegistroE110 &e110 = *e.RegistroE110New();
-    preencheE110(e110, ctx.totais);
+    preencheE110(e110, ctx.totais, saldoDoPeriodoAnterior(ctx, Imposto::ICMS));
 
     TTIQuery q(&ctx.db);
     abreE115(q, ctx.local, ctx.QryEmpresa.fieldByName(QStringLiteral("ESTADO")).asString(), ctx.cfg.dtEntIni,
@@ -90,13 +122,6 @@ void ExtracaoApuracaoIPI::executa()
         r->VL_IPI = l.VL_IPI;
     }
 
-    const TotaisApuracao &t = ctx.totais;
-    TRegistroE520 *r = e.RegistroE520New();
-    r->VL_SD_ANT_IPI = r->VL_OD_IPI = r->VL_OC_IPI = Amount();
-    r->VL_DEB_IPI = t.VL_DEB_IPI;
-    r->VL_CRED_IPI = t.VL_CRED_IPI;
-    const bool credor = t.VL_CRED_IPI >= t.VL_DEB_IPI;
-    r->VL_SC_IPI = credor ? t.VL_CRED_IPI - t.VL_DEB_IPI : Amount();
-    r->VL_SD_IPI = credor ? Amount() : t.VL_DEB_IPI - t.VL_CRED_IPI;
+    preencheE520(*e.RegistroE520New(), ctx.totais, saldoDoPeriodoAnterior(ctx, Imposto::IPI));
     ctx.LogSis(2, QStringLiteral("Carregou os registros do Bloco E500"));
 }

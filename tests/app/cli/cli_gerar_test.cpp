@@ -64,8 +64,10 @@ protected:
         sped = dir.filePath(u"SPED"_s);
         logs = dir.filePath(u"Logs"_s);
         QDir(dir.path()).mkpath(u"SPED"_s);
-        // With the ICMS assessment, which the validator requires of every file: the demo month is then clean.
-        base = {u"--ini"_s, ini, u"--local"_s, sped, u"--periodo"_s, u"02/2026"_s, u"--marcar"_s, u"CbE100"_s};
+        // With the ICMS assessment, which the validator requires of every file, and no credit balance carried
+        // in (the demo's first file): the demo month is then clean.
+        semSaldo = {u"--ini"_s, ini, u"--local"_s, sped, u"--periodo"_s, u"02/2026"_s, u"--marcar"_s, u"CbE100"_s};
+        base = semSaldo + QStringList{u"--saldo-credor-anterior"_s, u"0"_s};
     }
 
     Saida gerar(const QStringList &args, const QString &pastaLogs = QString())
@@ -91,7 +93,7 @@ protected:
 
     QTemporaryDir dir;
     QString ini, sped, logs;
-    QStringList base;
+    QStringList semSaldo, base;
 };
 
 // The summary and the file on success, status 2 with the reason on standard error and nothing written
@@ -198,6 +200,8 @@ TEST_F(CliGerar, InvalidOptionValuesAreRefused)
         {{u"--opcao-que-nao-existe"_s}, u"opcao-que-nao-existe"_s},
         {{u"--arquivo"_s}, u"arquivo"_s},
         {{u"sobra"_s}, u"Argumento inesperado: sobra"_s},
+        {{u"--saldo-credor-anterior"_s, u"12,345"_s}, u"Valor inválido para --saldo-credor-anterior: \"12,345\" (use 1.234,56)."_s},
+        {{u"--saldo-credor-anterior-ipi"_s, u"-5"_s}, u"Valor inválido para --saldo-credor-anterior-ipi: \"-5\""_s},
     };
     for (const Caso &c : casos) {
         const Saida r = gerar(base + c.args);
@@ -303,6 +307,43 @@ TEST_F(CliGerar, StartsFromTheCompanysSavedSettingsAndTheUsersOptions)
     EXPECT_FALSE(outra.out.contains(u"Contador não cadastrado"_s)) << outra.out.toStdString();
 }
 
+// The credit balances carried in: typed (--saldo-credor-anterior, --saldo-credor-anterior-ipi), else read from
+// the company's file of the previous month in the folder (said with the summary); without either, 0,00
+// and a warning, status 1.
+TEST_F(CliGerar, TheCreditBalanceCarriedInIsTypedReadOrMissing)
+{
+    auto campo = [this](const QString &nome, const QString &registro, int n) {
+        for (const QString &l : linhas(arquivo(nome)))
+            if (l.startsWith(u'|' + registro + u'|'))
+                return l.split(u'|').value(n);
+        return u"(sem "_s + registro + u')';
+    };
+    const QStringList janeiro = {u"--ini"_s, ini, u"--local"_s, sped, u"--periodo"_s, u"01/2026"_s, u"--marcar"_s, u"CbE100,CbE500"_s};
+    const Saida nenhum = gerar(janeiro);
+    EXPECT_EQ(nenhum.status, 1) << nenhum.err.toStdString();
+    EXPECT_TRUE(nenhum.out.contains(u"Aviso: Saldo credor do período anterior não encontrado: nenhum arquivo EFD de 12/2025 desta empresa"_s))
+        << nenhum.out.toStdString();
+    EXPECT_TRUE(nenhum.out.contains(u"ou gere antes o arquivo de 12/2025 na mesma pasta."_s)) << nenhum.out.toStdString();
+    EXPECT_TRUE(nenhum.out.contains(u"Aviso: Saldo credor do IPI do período anterior não encontrado"_s)) << nenhum.out.toStdString();
+    EXPECT_EQ(campo(u"Livrano_0126.txt"_s, u"E110"_s, 10), u"0,00"_s);
+
+    const Saida digitado =
+        gerar(janeiro + QStringList{u"--saldo-credor-anterior"_s, u"900.000,00"_s, u"--saldo-credor-anterior-ipi"_s, u"2,5"_s});
+    EXPECT_FALSE(digitado.out.contains(u"Aviso: Saldo credor"_s)) << digitado.out.toStdString();
+    EXPECT_FALSE(digitado.out.contains(u"Observação: Saldo credor"_s)) << digitado.out.toStdString();
+    EXPECT_EQ(campo(u"Livrano_0126.txt"_s, u"E110"_s, 10), u"900000,00"_s);
+    EXPECT_EQ(campo(u"Livrano_0126.txt"_s, u"E520"_s, 2), u"2,50"_s);
+    const QString transportado = campo(u"Livrano_0126.txt"_s, u"E110"_s, 14);
+    EXPECT_NE(transportado, u"0,00"_s);
+
+    // February from January's file: clean, and the summary says where the balance came from.
+    const Saida lido = gerar(semSaldo);
+    EXPECT_EQ(lido.status, 0) << lido.out.toStdString();
+    EXPECT_EQ(campo(u"Livrano_0226.txt"_s, u"E110"_s, 10), transportado);
+    EXPECT_TRUE(lido.out.contains(u"Observação: Saldo credor anterior de "_s)) << lido.out.toStdString();
+    EXPECT_TRUE(lido.out.contains(u" lido de Livrano_0126.txt (E110 VL_SLD_CREDOR_ANT).\n"_s)) << lido.out.toStdString();
+}
+
 TEST(CliAjuda, EachCommandOnItsLineAndEachSubcommandItsOwnOptions)
 {
     const Saida geral = executa({u"--help"_s});
@@ -319,6 +360,8 @@ TEST(CliAjuda, EachCommandOnItsLineAndEachSubcommandItsOwnOptions)
     EXPECT_EQ(gerar.status, 0);
     EXPECT_TRUE(gerar.out.startsWith(u"Uso: livrano-cli gerar [opções]\n"_s)) << gerar.out.toStdString();
     EXPECT_TRUE(gerar.out.contains(u"--periodo <MM/AAAA>"_s));
+    EXPECT_TRUE(gerar.out.contains(u"--saldo-credor-anterior <valor>"_s));
+    EXPECT_TRUE(gerar.out.contains(u"--saldo-credor-anterior-ipi <valor>"_s));
     EXPECT_TRUE(gerar.out.contains(u"Saída: 0 arquivo gerado sem pendências; 1 arquivo gerado com pendências"_s));
 
     const Saida verificar = executa({u"verificar"_s, u"--help"_s});

@@ -544,6 +544,44 @@ TEST_F(FrmLivranoTeste, GerarSemNomeAvisaEFocaOArquivo)
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
+// The credit balances carried in from the previous period, each under its assessment: asked only with
+// it, taken as typed (digits, points and commas only), and a value that is no amount stops the run on its
+// field.
+TEST_F(FrmLivranoTeste, SaldoCredorAnteriorSobCadaApuracao)
+{
+    auto w = abre();
+    ASSERT_TRUE(telateste::mostraAtiva(w.get()));
+    auto *e100 = ache<QCheckBox>(w.get(), "CbE100");
+    auto *e500 = ache<QCheckBox>(w.get(), "CbE500");
+    auto *saldo = ache<QLineEdit>(w.get(), "EdtSaldoCredorAnt");
+    auto *saldoIpi = ache<QLineEdit>(w.get(), "EdtSaldoCredorAntIPI");
+    e100->setChecked(false);
+    e500->setChecked(false);
+    EXPECT_FALSE(saldo->isEnabled());
+    EXPECT_FALSE(saldoIpi->isEnabled());
+    e100->setChecked(true);
+    EXPECT_TRUE(saldo->isEnabled());
+    EXPECT_FALSE(saldoIpi->isEnabled());
+    e500->setChecked(true);
+    EXPECT_TRUE(saldoIpi->isEnabled());
+
+    foca(saldo);
+    QTest::keyClicks(saldo, u"R$ 1.234,56x"_s);
+    EXPECT_EQ(saldo->text(), u"1.234,56"_s);
+    EXPECT_EQ(w->configuracao().EdtSaldoCredorAnt, u"1.234,56"_s);
+    EXPECT_EQ(w->configuracao().EdtSaldoCredorAntIPI, QString());
+
+    saldo->setText(u"12,345"_s);
+    ache<QLineEdit>(w.get(), "EdtArq")->setText(u"Livrano_0224.txt"_s);
+    QSignalSpy fim(w.get(), &TFrmLivrano::geracaoTerminada);
+    ache<QPushButton>(w.get(), "Button1")->click();
+    ASSERT_TRUE(fim.wait(60000));
+    EXPECT_EQ(fim.at(0).at(0).toBool(), false);
+    EXPECT_EQ(respostas->mensagens, QStringList{u"Saldo credor anterior inválido: \"12,345\". Informe um valor como 1.234,56."_s});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == saldo; }, 5000));
+    EXPECT_FALSE(QFile::exists(m_tmp.filePath(u"SPED/Livrano_0224.txt"_s)));
+}
+
 TEST_F(FrmLivranoTeste, GeracaoPeloBotaoGravaOArquivo)
 {
     ASSERT_TRUE(QFile::copy(QStringLiteral(LIVRANO_REGRAS_SPED), m_tmp.filePath(u"SPED/regras_sped.xml"_s)));

@@ -26,6 +26,7 @@ protected:
         cfg.CbC100 = false;
         cfg.CbC400 = false;
         cfg.CbE100 = true;   // the ICMS assessment that the validator requires of every file
+        cfg.EdtSaldoCredorAnt = QStringLiteral("0");   // and no balance carried in: a clean run
         cfg.CbE500 = false;
     }
 
