@@ -9,6 +9,7 @@
 #include "data/tiquery.h"
 #include "data/untfuncao.h"
 #include "efd/efderros.h"
+#include "efd/efdtipos.h"
 
 namespace {
 
@@ -116,6 +117,9 @@ void ExtracaoProducao::GravaBloco_K()
     TBloco_K &k = ctx.SPED.Bloco_K;
     k.RegistroK001().IND_MOV = imComDados;
     k.RegistroK010New()->IND_TIPO_LEIAUTE = ctx.cfg.cbK100C ? itlSimplificado : itlRestritoSaldoEstoque;
+    // From layout 017 on the simplified layout leaves the consumption (K235, K255) out of the file: an item
+    // only consumed would be a 0200 that nothing uses, which the validator rejects.
+    m_consumoNoArquivo = versaoLeiauteDoPeriodo(ctx.cfg.dtEntFim) < vlVersao116;
     TRegistroK100 *k100 = k.RegistroK100New();
     k100->DT_INI = ctx.cfg.dtEntIni;
     k100->DT_FIN = ctx.cfg.dtEntFim;
@@ -245,7 +249,8 @@ void ExtracaoProducao::GravaK230(QChar instrucao)
             r->COD_ITEM = consumido;
             r->QTD = quantidade(q, "QTD");
             r->COD_INS_SUBST = substituido(q, consumido);
-            registraItem(consumido, texto(q, "TP_INSUMO"));
+            if (m_consumoNoArquivo)
+                registraItem(consumido, texto(q, "TP_INSUMO"));
         }
     }
 }
@@ -278,7 +283,8 @@ void ExtracaoProducao::GravaK250(QChar instrucao)
             r->COD_ITEM = consumido;
             r->QTD = quantidade(q, "QTD_K255");
             r->COD_INS_SUBST = substituido(q, consumido);
-            registraItem(consumido, texto(q, "TP_INSUMO"));
+            if (m_consumoNoArquivo)
+                registraItem(consumido, texto(q, "TP_INSUMO"));
         }
     }
 }

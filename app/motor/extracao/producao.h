@@ -61,4 +61,5 @@ private:
     void registraItem(const QString &codigo, const QString &tipo);
 
     QString m_fac;
+    bool m_consumoNoArquivo = true;   // K235 and K255 are written (their items registered)
 };

@@ -320,6 +320,11 @@ TEST_P(ProducaoTest, LeiauteCompletoDeCadaModulo)
             k235 += int(r->RegistroK235.Count());
         EXPECT_EQ(k235, c.k235) << c.codigo;
     }
+    // Without the stock of the month's end, an item only consumed is not registered: its K235 is not
+    // written, and a 0200 that nothing uses is an error of the validator (the check in gera()).
+    modulo(u"C"_qs);
+    cfg.DtInv = cfg.DtInvK = QDate(2000, 1, 31);   // a day without any stock taken
+    EXPECT_TRUE(comCodigo(gera(), u"K200"_qs).isEmpty());
 }
 
 TEST_P(ProducaoTest, FalhasQueParamAGeracao)
