@@ -218,7 +218,9 @@ void ConferenciaEstrutura::conteudo()
     }
     const QList<const CampoDados *> &campos = reg.camposDaVersao(m_versao);
     const int nCampos = m_linha->delimitadores() - 1;
-    if (nCampos != campos.size()) {
+    // A layout older than the table's (before 2019) may end a line before the fields added since; the
+    // fields it has are checked.
+    if (nCampos != campos.size() && !(m_leiauteAntigo && nCampos < campos.size())) {
         achado(0, QString(),
                QStringLiteral("Quantidade de campos (%1) diferente da do leiaute %2 (%3)")
                    .arg(nCampos).arg(versaoTexto(m_versao)).arg(campos.size()),
@@ -258,6 +260,7 @@ void ConferenciaEstrutura::versao()
     if (v < 0)
         return;
     m_versao = std::max<int>(int(v), leiaute::kPrimeiraVersao);
+    m_leiauteAntigo = v < leiaute::kPrimeiraVersao;
     if (vigente != 0 && v != vigente)
         achado(2, QStringLiteral("COD_VER"),
                QStringLiteral("Versão do leiaute %1 diferente da vigente no fim do período (%2)").arg(versaoTexto(int(v)), versaoTexto(vigente)),

@@ -70,6 +70,7 @@ private:
     AoAchar m_aoAchar;
     qint64 m_ocorrencias = 0;
     int m_versao = leiaute::kUltimaVersao;
+    bool m_leiauteAntigo = false;   // the file declares a layout older than the table's first
     // The version in force at the period's end (DT_FIN of 0000): 013 for 2019 ... ; 12 before 2019.
     int m_versaoDoPeriodo = leiaute::kUltimaVersao;
     std::vector<Entrada> m_pilha;

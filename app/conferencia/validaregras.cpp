@@ -146,7 +146,7 @@ bool ExigeObrigatorio(const TabelaErros::Regra &regra, const LinhaEfd &linha)
 }
 
 int ConfereLinha(const TabelaErros &tabela, const QList<qsizetype> &regras, const LinhaEfd &linha, qint64 numero,
-                 const AoAchar &aoAchar)
+                 const AoAchar &aoAchar, int ultimoCampo)
 {
     int achados = 0;
     for (const qsizetype i : regras) {
@@ -154,7 +154,7 @@ int ConfereLinha(const TabelaErros &tabela, const QList<qsizetype> &regras, cons
         const QByteArrayView valor = apara(linha.campo(regra.campo.NRCAMPO));
         QString mensagem;
         if (valor.isEmpty()) {
-            if (regra.obrigatorio && ExigeObrigatorio(regra, linha))
+            if (regra.obrigatorio && regra.campo.NRCAMPO <= ultimoCampo && ExigeObrigatorio(regra, linha))
                 mensagem = QStringLiteral("Campo obrigatório");
         } else {
             mensagem = confereValor(regra, valor);
@@ -188,8 +188,15 @@ const QList<qsizetype> &ConferenciaRegras::seleciona(QByteArrayView codigo)
 void ConferenciaRegras::linha(const LinhaEfd &linha, qint64 numero)
 {
     const QList<qsizetype> &regras = seleciona(linha.campo(1));
+    if (linha.campo(1) == "0000") {
+        const QByteArrayView codVer = apara(linha.campo(2));
+        bool numero = false;
+        const int versao = codVer.size() <= 3 ? codVer.toByteArray().toInt(&numero) : 0;
+        m_leiauteAntigo = numero && versao > 0 && versao < leiaute::kPrimeiraVersao;
+    }
     if (!regras.isEmpty())
-        m_ocorrencias += ConfereLinha(m_tabela, regras, linha, numero, m_aoAchar);
+        m_ocorrencias += ConfereLinha(m_tabela, regras, linha, numero, m_aoAchar,
+                                      m_leiauteAntigo ? linha.delimitadores() - 1 : std::numeric_limits<int>::max());
 }
 
 ResultadoConferencia ValidaRegras(const TabelaErros &tabela, const QString &arquivo, const AoAchar &aoAchar)

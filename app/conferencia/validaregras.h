@@ -8,6 +8,7 @@
 #include "tabelaerros.h"
 
 #include <functional>
+#include <limits>
 
 using AoAchar = std::function<void(const Ocorrencia &)>;
 
@@ -37,9 +38,11 @@ struct ResultadoConferencia
 // Field names are compared upper-cased.
 bool ExigeObrigatorio(const TabelaErros::Regra &regra, const LinhaEfd &linha);
 
-// The findings of one line under the rules `regras` (indexes into `tabela`); returns their number.
+// The findings of one line under the rules `regras` (indexes into `tabela`); returns their number. A
+// field after `ultimoCampo` is not required (a line of a layout older than the rules' ends before the
+// fields added since).
 int ConfereLinha(const TabelaErros &tabela, const QList<qsizetype> &regras, const LinhaEfd &linha, qint64 numero,
-                 const AoAchar &aoAchar);
+                 const AoAchar &aoAchar, int ultimoCampo = std::numeric_limits<int>::max());
 
 // The rules check line by line, for a caller that reads the file itself. A register's rules are selected
 // again only when the code changes from one line to the next; a line without a code keeps them.
@@ -48,7 +51,8 @@ class ConferenciaRegras
 public:
     ConferenciaRegras(const TabelaErros &tabela, const AoAchar &aoAchar);
 
-    // Checks one line (already split).
+    // Checks one line (already split). A file whose 0000 declares a layout older than the layout table's
+    // (before 2019) is not required the fields its lines end before.
     void linha(const LinhaEfd &linha, qint64 numero);
     // The rules of a line whose code is `codigo` (the selection moves only when the code is not empty).
     const QList<qsizetype> &seleciona(QByteArrayView codigo);
@@ -60,6 +64,7 @@ private:
     quint64 m_selecionado = chaveDoCodigo({});   // the code whose rules are selected
     const QList<qsizetype> *m_regras;
     qint64 m_ocorrencias = 0;
+    bool m_leiauteAntigo = false;
 };
 
 // Checks every line of `arquivo`. Nothing is done when the table is empty or the file does not exist.

@@ -219,6 +219,7 @@ TEST_F(BlocoKTest, QuantitiesByVersionAndRegister)
     }
 }
 
+// Quantities have 3 decimals up to the layout of 2018 (012), 6 after it.
 TEST_F(BlocoKTest, MovementsBetweenItemsHaveTheDestinationQuantityFrom2018)
 {
     periodo(2017, 12);
@@ -228,7 +229,7 @@ TEST_F(BlocoKTest, MovementsBetweenItemsHaveTheDestinationQuantityFrom2018)
     m->COD_ITEM_ORI = QStringLiteral("A");
     m->COD_ITEM_DEST = QStringLiteral("B");
     m->QTD = 3;
-    EXPECT_EQ(withCode(gera(), u"K220"_qs), QStringList{u"|K220|05122017|A|B|3,000000|"_qs});
+    EXPECT_EQ(withCode(gera(), u"K220"_qs), QStringList{u"|K220|05122017|A|B|3,000|"_qs});
 
     periodo(2018, 1);
     comDados();
@@ -237,7 +238,7 @@ TEST_F(BlocoKTest, MovementsBetweenItemsHaveTheDestinationQuantityFrom2018)
     m->COD_ITEM_ORI = QStringLiteral("A");
     m->COD_ITEM_DEST = QStringLiteral("B");
     m->QTD = 3;
-    EXPECT_EQ(withCode(gera(), u"K220"_qs), QStringList{u"|K220|05012018|A|B|3,000000|0,000000|"_qs});
+    EXPECT_EQ(withCode(gera(), u"K220"_qs), QStringList{u"|K220|05012018|A|B|3,000|0,000|"_qs});
 }
 
 // A correction at or below zero is an empty field.
