@@ -158,13 +158,14 @@ TEST_F(CliGerar, GerarAndVerificarCheckAFileTheSameWay)
         f.write(conteudo);
     };
     const QString regras = QDir(sped).filePath(u"regras_sped.xml"_s);
-    struct Caso { const char *nome; QByteArray regras; int status; QString resumo, conferencia; };
+    // The demo month's one warning (its complementary invoice's VL_DOC) is among the findings each time.
+    struct Caso { const char *nome; QByteArray regras; int status; QString resumo, conferencia; qsizetype achados; };
     const Caso casos[] = {
-        {"the shipped rules", {}, 0, u"Ocorrências na conferência do arquivo: 0\n"_s, u"Nenhum erro em "_s},
+        {"the shipped rules", {}, 0, u"Ocorrências na conferência do arquivo: 0\n"_s, u"Nenhum erro em "_s, 1},
         {"the folder's own rules: a company name of at most 5 characters",
          R"(<r><bloco><registro id="0000"><campo id="NOME" n="6" descricao="d" rotulo="r" tipo="C" tamanho="5" obrigatorio="1"/></registro></bloco></r>)",
-         1, u"Ocorrências na conferência do arquivo: 1\n"_s, u"1 ocorrência(s) em "_s},
-        {"a broken rules file", "<regras><bloco>", 1, u"Aviso: Arquivo de regras inválido"_s, u"Nenhum erro em "_s},
+         1, u"Ocorrências na conferência do arquivo: 1\n"_s, u"1 ocorrência(s) em "_s, 2},
+        {"a broken rules file", "<regras><bloco>", 1, u"Aviso: Arquivo de regras inválido"_s, u"Nenhum erro em "_s, 1},
     };
     for (const Caso &c : casos) {
         if (!c.regras.isEmpty())
@@ -178,8 +179,13 @@ TEST_F(CliGerar, GerarAndVerificarCheckAFileTheSameWay)
         // The same findings, in the same words, in the run's error file.
         const QStringList doVerificar = v.out.split(u'\n').filter(u"Linha "_s);
         const QString erros = efd::fromCp1252(bytesDe(QDir(logs).filePath(u"SPED_0226_Erros.txt"_s)));
-        for (const QString &achado : doVerificar)
-            EXPECT_TRUE(erros.contains(achado.section(u": "_s, 1).section(u" (conteúdo"_s, 0, 0))) << c.nome << ": " << achado.toStdString();
+        for (const QString &achado : doVerificar) {
+            QString mensagem = achado.section(u": "_s, 1, -1).section(u" (conteúdo"_s, 0, 0);
+            if (mensagem.startsWith(u"Advertência: "_s))
+                mensagem = mensagem.mid(13);
+            EXPECT_TRUE(erros.contains(mensagem)) << c.nome << ": " << achado.toStdString();
+        }
+        EXPECT_EQ(doVerificar.size(), c.achados) << c.nome;
         if (QByteArrayView(c.nome).startsWith("a broken")) {
             EXPECT_TRUE(v.err.contains(u"Aviso: Arquivo de regras inválido"_s)) << v.err.toStdString();
         }

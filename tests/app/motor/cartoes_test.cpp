@@ -23,8 +23,8 @@ protected:
         BaseDemoMotorTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        cfg.CbC100 = false;
-        cfg.CbC400 = false;
+        // No document group: the months of these cases have no documents, which the summary would say.
+        cfg.CbC100 = cfg.CbC400 = cfg.CbC500 = cfg.CbD100 = cfg.CbD500 = false;
         cfg.CbE100 = true;   // the ICMS assessment that the validator requires of every file
         cfg.EdtSaldoCredorAnt = QStringLiteral("0");   // and no balance carried in: a clean run
         cfg.CbE500 = false;
@@ -68,9 +68,11 @@ protected:
         const QStringList erros = efdtest::linesOf(efdtest::readBytes(res.arquivoErros));
         EXPECT_EQ(res.ocorrenciasValidacao, 0) << erros.join(u'\n').toStdString();
         EXPECT_EQ(res.avisos, 0) << erros.join(u'\n').toStdString();
-        EXPECT_TRUE(res.mensagens.isEmpty()) << res.mensagens.join(u'\n').toStdString();
+        EXPECT_EQ(res.mensagens, avisos) << res.mensagens.join(u'\n').toStdString();
         return efdtest::linesOf(efdtest::readBytes(res.arquivo));
     }
+
+    QStringList avisos;   // the summary's warnings the next run must give
 };
 
 QString indCart(const QStringList &linhas)
@@ -107,7 +109,10 @@ TEST_P(CartoesTest, CardTotalsComeFromTheReceivablesOrTheReductionsWhileTheLayou
 
     cfg.Cb1600 = false;
     cfg.CbC400 = true;
+    // The reductions' payment means alone, without their reduction: no coupon printer day is written.
+    avisos = {u"Nenhum documento no período de 01/06/2021 a 30/06/2021 nos grupos marcados: confira a empresa e o período."_qs};
     l = gera(res);
+    avisos.clear();
     EXPECT_EQ(comCodigo(l, u"1600"_qs), QStringList{u"|1600|90012|0,00|40,00|"_qs});
     EXPECT_TRUE(temParticipante(l, u"90012"_qs));
     EXPECT_FALSE(temParticipante(l, u"90011"_qs));
