@@ -189,6 +189,20 @@ TEST_P(NotaFiscalTest, TheFileAddsUpAsTheValidatorChecksIt)
     }
     EXPECT_EQ(campo(13), campo(11) - campo(12));
 
+    // What a clerk would question: an adjustment code of another state than the company's, or IPI
+    // credited on entries whose IPI situation gives no credit (01 to 05 and 49).
+    const QString uf = linhas.value(0).split(u'|').value(9);
+    ASSERT_EQ(uf.size(), 2);
+    for (const QString &l : linhas) {
+        const QStringList f = l.split(u'|');
+        const QString reg = f.value(1);
+        if (reg == u"C197" || reg == u"E111" || reg == u"E220" || reg == u"E311")
+            EXPECT_TRUE(f.value(2).startsWith(uf)) << l.toStdString();
+        static const QStringList semCredito{u"01"_qs, u"02"_qs, u"03"_qs, u"04"_qs, u"05"_qs, u"49"_qs};
+        if (reg == u"E510" && f.value(2).startsWith(u'1') && semCredito.contains(f.value(3)))
+            EXPECT_EQ(valor(f.value(6)), Amount()) << l.toStdString();
+    }
+
     // Blocks C and E as kept: the same bytes on both servers.
     QStringList blocos;
     for (const QString &l : linhas)
