@@ -16,7 +16,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QMap>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -123,10 +122,12 @@ TEST_P(NotaFiscalTest, TheFileAddsUpAsTheValidatorChecksIt)
         // that have ST and a last entry with ST, each with its C176.
         const bool proprio = d.c100.value(3) == u"0";
         const bool eletronica = d.c100.value(5) == u"55" || d.c100.value(5) == u"65";
-        if ((sit == u"00" || sit == u"01") && !(proprio && eletronica))
+        if ((sit == u"00" || sit == u"01") && !(proprio && eletronica)) {
             EXPECT_FALSE(d.c170.isEmpty()) << "C100 " << numero.toStdString();
-        if (proprio && eletronica)
+        }
+        if (proprio && eletronica) {
             EXPECT_EQ(d.c176, QList<int>(d.c170.size(), 1)) << "C100 " << numero.toStdString();
+        }
         // Each group's ICMS is the sum of its items' ICMS, where the items are written: an own NF-e's groups
         // without a written item are not compared.
         if (d.c170.isEmpty())
@@ -196,11 +197,13 @@ TEST_P(NotaFiscalTest, TheFileAddsUpAsTheValidatorChecksIt)
     for (const QString &l : linhas) {
         const QStringList f = l.split(u'|');
         const QString reg = f.value(1);
-        if (reg == u"C197" || reg == u"E111" || reg == u"E220" || reg == u"E311")
+        if (reg == u"C197" || reg == u"E111" || reg == u"E220" || reg == u"E311") {
             EXPECT_TRUE(f.value(2).startsWith(uf)) << l.toStdString();
+        }
         static const QStringList semCredito{u"01"_qs, u"02"_qs, u"03"_qs, u"04"_qs, u"05"_qs, u"49"_qs};
-        if (reg == u"E510" && f.value(2).startsWith(u'1') && semCredito.contains(f.value(3)))
+        if (reg == u"E510" && f.value(2).startsWith(u'1') && semCredito.contains(f.value(3))) {
             EXPECT_EQ(valor(f.value(6)), Amount()) << l.toStdString();
+        }
     }
 
     // Blocks C and E as kept: the same bytes on both servers.
@@ -209,6 +212,28 @@ TEST_P(NotaFiscalTest, TheFileAddsUpAsTheValidatorChecksIt)
         if (l.startsWith(u"|C"_qs) || l.startsWith(u"|E"_qs))
             blocos << l;
     comparaComCopia(blocos, kCopia);
+}
+
+// The adjustment code of Santa Catarina's special regime that keeps the ICMS whole is written with its
+// amount alone, without base or rate. The demo company is of São Paulo: its nature is given the code here.
+TEST_P(NotaFiscalTest, SantaCatarinasSpecialRegimeCodeWritesItsAdjustmentWithoutBase)
+{
+    executa(db, u"UPDATE %1 SET COD_AJ_SPED = 'SC50000999' WHERE COD_AJ_SPED = 'SP50000999'"_qs.arg(local.DBLocalECF(u"NATUREZA"_qs)));
+    MotorGeracao motor(db, local, dir.filePath(QStringLiteral("Logs")));
+    const QStringList linhas = efdtest::linesOf(efdtest::readBytes(motor.Gera(cfg).arquivo));
+    QString nota;
+    QStringList ajustes;
+    for (const QString &l : linhas) {
+        const QStringList f = l.split(u'|');
+        if (f.value(1) == u"C100")
+            nota = f.value(8);
+        else if (nota == u"902007" && f.value(1) == u"C197")
+            ajustes << l;
+    }
+    // With the São Paulo code the same adjustment carries its base and rate (39,80 at 7,00).
+    ASSERT_EQ(ajustes.size(), 1);
+    EXPECT_TRUE(ajustes[0].startsWith(u"|C197|SC50000999|NF: 902007;"_qs)) << ajustes[0].toStdString();
+    EXPECT_TRUE(ajustes[0].endsWith(u"|10000|0,00|0,00|2,79|0,00|"_qs)) << ajustes[0].toStdString();
 }
 
 // One invoice asked for by number, with the items of own invoices: the exemption relief of 5,00 over three
@@ -256,8 +281,9 @@ TEST_P(NotaFiscalTest, AnOwnInvoiceListsItsItemsByItsModelAndEachItemsLastEntry)
         Amount stItens;
         for (const QStringList &i : d.c170)
             stItens += valor(i.value(18));
-        if (caso.itens < 2)
+        if (caso.itens < 2) {
             EXPECT_LT(stItens, valor(d.c100.value(24)));
+        }
     }
 }
 
