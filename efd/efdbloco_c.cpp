@@ -67,27 +67,22 @@ constexpr std::uint8_t kOutroModelo = 4;  // a bill of a model other than 66: no
 constexpr std::uint8_t kEntrada = 8;      // an entry: no recipient indicator
 constexpr std::uint8_t kAnuladoSemChave = 16;  // a cancelled, denied or voided bill of a model without a key
 
-bool anulado(TEfdCodSit s)
-{
-    return s == sdCancelado || s == sdCanceladoExtemp || s == sdDoctoDenegado || s == sdDoctoNumInutilizada;
-}
-
 std::uint8_t flagsC100(const RenderContext &, const TRegistroC100 &r)
 {
-    return (anulado(r.COD_SIT) ? kAnulado : 0) | (r.COD_MOD == u"65" ? kModelo65 : 0);
+    return (documentoAnulado(r.COD_SIT) ? kAnulado : 0) | (r.COD_MOD == u"65" ? kModelo65 : 0);
 }
 
 std::uint8_t flagsC500(const RenderContext &, const TRegistroC500 &r)
 {
     const bool modelo66 = r.COD_MOD == u"66";
-    const bool semValores = anulado(r.COD_SIT);
+    const bool semValores = documentoAnulado(r.COD_SIT);
     return (semValores ? kAnulado : 0) | (!modelo66 ? kOutroModelo : 0) | (r.IND_OPER != tpSaidaPrestacao ? kEntrada : 0) |
            (semValores && !modelo66 ? kAnuladoSemChave : 0);
 }
 
 std::uint8_t flagsC800(const RenderContext &, const TRegistroC800 &r)
 {
-    return anulado(r.COD_SIT) ? kAnulado : 0;
+    return documentoAnulado(r.COD_SIT) ? kAnulado : 0;
 }
 
 const char *finDoceC500(int v, QDate)
@@ -236,7 +231,7 @@ void checkC500(TEfdSPED &w, const TRegistroC500 &r)
             {r.COD_MOD, QStringLiteral("[06, 28, 29]")});
     static const QStringList classesEnergia = QStringLiteral("01,02,03,04,05,06,07,08").split(u',');
     // A cancelled, denied or void bill carries its identification alone: it has no consumption class.
-    const bool classeValida = anulado(r.COD_SIT) ||
+    const bool classeValida = documentoAnulado(r.COD_SIT) ||
                               (energiaOuGas ? classesEnergia.contains(r.COD_CONS) : r.COD_MOD == u"29" && classeAgua(r.COD_CONS));
     w.Check(classeValida,
             QStringLiteral("Registro C500 : Se o modelo for 06 (energia elétrica) ou 28 (gás canalizado), os valores válidos são \"%s\". "

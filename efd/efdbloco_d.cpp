@@ -69,19 +69,14 @@ using efd::LineScope;
 constexpr std::uint8_t kAnulado = 1;      // cancelled, late-cancelled, denied or voided number ("02" to "05")
 constexpr std::uint8_t kInutilizado = 2;  // a voided number ("05"): not even a CT-e key
 
-bool anulado(TEfdCodSit s)
-{
-    return s == sdCancelado || s == sdCanceladoExtemp || s == sdDoctoDenegado || s == sdDoctoNumInutilizada;
-}
-
 std::uint8_t flagsD100(const efd::RenderContext &, const TRegistroD100 &r)
 {
-    return (anulado(r.COD_SIT) ? kAnulado : 0) | (r.COD_SIT == sdDoctoNumInutilizada ? kInutilizado : 0);
+    return (documentoAnulado(r.COD_SIT) ? kAnulado : 0) | (r.COD_SIT == sdDoctoNumInutilizada ? kInutilizado : 0);
 }
 
 std::uint8_t flagsD500(const efd::RenderContext &, const TRegistroD500 &r)
 {
-    return anulado(r.COD_SIT) ? kAnulado : 0;
+    return documentoAnulado(r.COD_SIT) ? kAnulado : 0;
 }
 
 // CFOP without blanks and the punctuation it may be typed with ("5.353", "5-353", "(5353)").

@@ -28,6 +28,11 @@ enum TEfdCodSit {
     sdRegular, sdExtempRegular, sdCancelado, sdCanceladoExtemp, sdDoctoDenegado,
     sdDoctoNumInutilizada, sdFiscalCompl, sdExtempCompl, sdRegimeEspecNEsp,
 };
+// A cancelled, late-cancelled, denied or voided document ("02" to "05"): its line keeps its identification.
+inline bool documentoAnulado(TEfdCodSit s)
+{
+    return s == sdCancelado || s == sdCanceladoExtemp || s == sdDoctoDenegado || s == sdDoctoNumInutilizada;
+}
 enum TEfdIndFrt {
     tfPorContaEmitente, tfPorContaDestinatario, tfPorContaTerceiros, tfProprioPorContaRemetente,
     tfProprioPorContaDestinatario, tfSemCobrancaFrete, tfNenhum,
