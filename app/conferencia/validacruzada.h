@@ -35,17 +35,11 @@ public:
     // After the last line: the documents and groups still open, and Block 0 entries nothing used.
     void fim();
 
-    qint64 erros() const { return m_erros; }
-    qint64 avisos() const { return m_avisos; }
-
-    struct Estado;
+    qint64 erros() const;
+    qint64 avisos() const;
 
 private:
-    void achado(Ocorrencia o);
-
-    AoAchar m_aoAchar;
-    qint64 m_erros = 0;
-    qint64 m_avisos = 0;
+    struct Estado;
     std::unique_ptr<Estado> m_estado;
 };
 

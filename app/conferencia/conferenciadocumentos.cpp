@@ -1,0 +1,382 @@
+// Documents with items and summary lines, one at a time: the summary lines' keys once, their amounts
+// against the items of that key, the document's totals against its summary lines, and the void
+// documents' short form. Each family is one row of kFamilias; what only one family has is a small named
+// function of its row.
+#include "conferentes.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace conferencia {
+
+namespace {
+
+// One key of summary line (CST_ICMS, CFOP, ALIQ_ICMS) and the amounts summed under it.
+struct Combinacao
+{
+    quint64 cst = 0, cfop = 0;   // chaveDoCodigo() of the texts
+    qint64 aliq = 0;
+    std::array<qint64, 4> v{};
+    qint64 numero = 0;
+    bool mesma(const Combinacao &o) const { return aliq == o.aliq && cst == o.cst && cfop == o.cfop; }
+};
+
+// The text of a short code from its chaveDoCodigo().
+QString textoDaChave(quint64 k)
+{
+    if (k == kCodigoLongo)
+        return QStringLiteral("…");
+    QByteArray b;
+    for (int i = 0; i < int(k >> 56); ++i)
+        b += char((k >> (8 * i)) & 0xFF);
+    return txt(b);
+}
+
+QString textoCombinacao(const Combinacao &c)
+{
+    return QStringLiteral("%1/%2/%3").arg(textoDaChave(c.cst), textoDaChave(c.cfop), TextoDoValor(c.aliq));
+}
+
+Combinacao combinacao(const LinhaConferida &l)
+{
+    Combinacao c;
+    c.cst = chaveDoCodigo(l.campo("CST_ICMS"));
+    c.cfop = chaveDoCodigo(l.campo("CFOP"));
+    c.aliq = l.valor0("ALIQ_ICMS");
+    c.numero = l.numero();
+    return c;
+}
+
+struct Familia;
+
+// The open document.
+struct Documento
+{
+    const Familia *familia = nullptr;
+    Guardada cab;
+    QByteArray codSit, codMod, indEmit;
+    std::vector<Combinacao> itens;     // by combination
+    std::vector<Combinacao> resumos;
+    std::array<qint64, 6> soma{};      // of the summary lines, by Familia::totais
+    qint64 somaVlItem = 0;
+    int nItens = 0;
+    std::vector<quint64> numItens;   // few per document: searched in order
+
+    bool anulado() const { return codSit == "02" || codSit == "03" || codSit == "04" || codSit == "05"; }
+};
+
+// A total of the document against the sum of a field of its summary lines.
+struct Total
+{
+    const char *campoDocumento;
+    const char *campoResumo;
+    Regra regra;
+};
+
+struct Familia
+{
+    const char *documento, *item, *resumo;
+    // The amounts an item adds to its combination, and the summary line's fields compared with them (the
+    // first `comparados`).
+    std::array<const char *, 4> camposItem, camposResumo;
+    int comparados;
+    std::array<Total, 6> totais;   // up to six; campoDocumento nullptr ends the list
+    bool numItemUnico;
+    // Whether the summary lines are compared with the items: nullptr, whenever there are items.
+    bool (*resumoConfereItens)(const Documento &);
+    // The void form of the document (COD_SIT 02 to 05): its identification alone. nullptr: not checked here.
+    void (*soIdentificacao)(const Documento &, const LinhaConferida &, Relator &);
+    // Rules of the family alone, when the document closes (after its summary lines are summed).
+    void (*aoFechar)(const Documento &, LinhaGuardada &, Relator &, int versao);
+};
+
+// ---- what only some families have
+
+// An own NF-e or NFC-e lists only some items; complementary documents and those of a special regime
+// (COD_SIT 06, 07, 08) need no items: the summary lines are not compared with them.
+bool notaConfereItens(const Documento &d)
+{
+    return !((d.indEmit == "0" && (d.codMod == "55" || d.codMod == "65")) || d.codSit == "06" || d.codSit == "07" || d.codSit == "08");
+}
+
+void confereTotal(const Documento &d, LinhaGuardada &cab, Relator &r, Regra regra, const char *campo, qint64 esperado, const QString &deOnde)
+{
+    if (const auto x = cab.valor(campo); x && *x != esperado)
+        r.confere(regra, d.cab, campo, *x, esperado, deOnde);
+}
+
+void notaAoFechar(const Documento &d, LinhaGuardada &cab, Relator &r, int)
+{
+    if (d.nItens > 0 && d.codMod != "55" && d.indEmit == "1" && (d.codSit == "00" || d.codSit == "01"))
+        confereTotal(d, cab, r, Regra::C100_VL_MERC, "VL_MERC", d.somaVlItem, QStringLiteral("da soma de VL_ITEM dos registros C170 do documento"));
+    // A regular paper document (any model but the NF-e and the NFC-e), own or a third party's, lists its
+    // items; complementary documents and those of a special regime need their summary lines only.
+    if (d.nItens == 0 && (d.codSit == "00" || d.codSit == "01") && d.codMod != "55" && d.codMod != "65")
+        r.achado(Regra::C100_SEM_C170, d.cab, nullptr, QStringLiteral("Documento sem registro C170"), {});
+}
+
+void contaAoFechar(const Documento &d, LinhaGuardada &cab, Relator &r, int versao)
+{
+    if (versao < 16 || !cab.valor("VL_DOC"))
+        return;
+    const qint64 esperado = cab.valor0("VL_FORN") + cab.valor0("VL_DA") + cab.valor0("VL_SERV_NT") + cab.valor0("VL_TERC") - cab.valor0("VL_DESC")
+                            - cab.valor0("ENER_INJET") - cab.valor0("OUTRAS_DED");
+    confereTotal(d, cab, r, Regra::C500_VL_DOC, "VL_DOC", esperado,
+                 QStringLiteral("de VL_FORN + VL_DA + VL_SERV_NT + VL_TERC - VL_DESC - ENER_INJET - OUTRAS_DED"));
+}
+
+// A cancelled, denied or voided bill, transport or telecom document carries its identification alone:
+// a bill and a telecom document with their date (an electronic bill, model 66, with its key), a
+// transport document with its CT-e key (models 57, 63 and 67, but for a voided number). Every other
+// filled field is an error, and so is a missing date or key.
+void soIdentificacao(const Documento &d, const LinhaConferida &l, Relator &r, std::array<const char *, 2> proprios, const char *exigido)
+{
+    static const char *const kIdentificacao[] = {"REG", "IND_OPER", "IND_EMIT", "COD_MOD", "COD_SIT", "SER", "NUM_DOC"};
+    const auto mantido = [&](const char *nome) {
+        for (const char *c : kIdentificacao)
+            if (std::strcmp(c, nome) == 0)
+                return true;
+        for (const char *c : proprios)
+            if (c && std::strcmp(c, nome) == 0)
+                return true;
+        return false;
+    };
+    const auto &campos = l.registro().camposDaVersao(l.versao());
+    for (int j = 0; j < campos.size(); ++j) {
+        const char *nome = campos[j]->nome;
+        if (mantido(nome))
+            continue;
+        if (const QByteArrayView v = apara(l.linha().campo(j + 1)); !v.isEmpty())
+            r.aqui(Regra::DOC_ANULADO_CAMPOS, l, nome,
+                   QStringLiteral("Campo %1 deve ficar vazio em documento com COD_SIT %2").arg(QLatin1String(nome), txt(d.codSit)), v);
+    }
+    if (exigido && l.campo(exigido).isEmpty())
+        r.aqui(Regra::DOC_ANULADO_CAMPOS, l, exigido,
+               QStringLiteral("Campo %1 é obrigatório em documento com COD_SIT %2").arg(QLatin1String(exigido), txt(d.codSit)), {});
+}
+
+void contaAnulada(const Documento &d, const LinhaConferida &l, Relator &r)
+{
+    soIdentificacao(d, l, r, {"DT_DOC", d.codMod == "66" ? "CHV_DOCe" : nullptr}, "DT_DOC");
+}
+
+void transporteAnulado(const Documento &d, const LinhaConferida &l, Relator &r)
+{
+    const bool cte = d.codSit != "05" && (d.codMod == "57" || d.codMod == "63" || d.codMod == "67");
+    soIdentificacao(d, l, r, {"SUB", "CHV_CTE"}, cte ? "CHV_CTE" : nullptr);
+}
+
+void telecomAnulado(const Documento &d, const LinhaConferida &l, Relator &r)
+{
+    soIdentificacao(d, l, r, {"DT_DOC", nullptr}, "DT_DOC");
+}
+
+#define ICMS_ST "VL_BC_ICMS", "VL_ICMS", "VL_BC_ICMS_ST", "VL_ICMS_ST"
+#define ICMS_UF "VL_BC_ICMS", "VL_ICMS", "VL_BC_ICMS_UF", "VL_ICMS_UF"
+#define FIM {nullptr, nullptr, Regra::RESUMO_UNICO}
+
+// The families of documents. A new family: one row here, its registers in interessesDocumentos() come
+// from this table, its rules in regrascruzadas.def, its cases in tests/app/conferencia/casos/.
+const Familia kFamilias[] = {
+    {"C100", "C170", "C190", {ICMS_ST}, {ICMS_ST}, 4,
+     {{{"VL_DOC", "VL_OPR", Regra::C100_VL_DOC}, {"VL_BC_ICMS", "VL_BC_ICMS", Regra::C100_SOMA_C190}, {"VL_ICMS", "VL_ICMS", Regra::C100_SOMA_C190},
+       {"VL_BC_ICMS_ST", "VL_BC_ICMS_ST", Regra::C100_SOMA_C190}, {"VL_ICMS_ST", "VL_ICMS_ST", Regra::C100_SOMA_C190},
+       {"VL_IPI", "VL_IPI", Regra::C100_SOMA_C190}}},
+     true, notaConfereItens, nullptr, notaAoFechar},
+    {"C500", "C510", "C590", {ICMS_ST}, {ICMS_ST}, 4,
+     {{{"VL_ICMS", "VL_ICMS", Regra::C500_SOMA_C590}, {"VL_ICMS_ST", "VL_ICMS_ST", Regra::C500_SOMA_C590}, FIM}},
+     false, nullptr, contaAnulada, contaAoFechar},
+    {"D100", nullptr, "D190", {ICMS_ST}, {ICMS_ST}, 0,
+     {{{"VL_BC_ICMS", "VL_BC_ICMS", Regra::D100_SOMA_D190}, {"VL_ICMS", "VL_ICMS", Regra::D100_SOMA_D190}, FIM}},
+     false, nullptr, transporteAnulado, nullptr},
+    {"D500", "D510", "D590", {ICMS_UF}, {ICMS_UF}, 2, {{FIM}}, false, nullptr, telecomAnulado, nullptr},
+};
+
+#undef FIM
+#undef ICMS_UF
+#undef ICMS_ST
+
+class ConfereDocumentos : public Conferente
+{
+public:
+    ConfereDocumentos(Relator &relator, const Abertura &) : m_relator(relator)
+    {
+        const Leiaute &leiaute = relator.campos().leiaute();
+        m_papel.assign(std::size_t(leiaute.numRegistros()), {nullptr, Nenhum});
+        for (const Familia &f : kFamilias) {
+            m_papel[std::size_t(leiaute.indice(f.documento))] = {&f, Abre};
+            if (f.item)
+                m_papel[std::size_t(leiaute.indice(f.item))] = {&f, Item};
+            m_papel[std::size_t(leiaute.indice(f.resumo))] = {&f, Resumo};
+        }
+    }
+
+    void linha(const LinhaConferida &l) override
+    {
+        const auto [f, papel] = m_papel[std::size_t(l.indice())];
+        switch (papel) {
+        case Abre:
+            abre(*f, l);
+            break;
+        case Item:
+            if (m_doc.familia == f)
+                item(l);
+            break;
+        case Resumo:
+            if (m_doc.familia == f)
+                resumo(l);
+            break;
+        case Nenhum:
+            break;
+        }
+    }
+
+    void fecha() override { fechaDocumento(); }
+
+private:
+    enum Papel : quint8 { Nenhum, Abre, Item, Resumo };
+
+    void abre(const Familia &f, const LinhaConferida &l)
+    {
+        fechaDocumento();
+        m_doc.familia = &f;
+        l.guarda(m_doc.cab);
+        auto copia = [](QByteArray &destino, QByteArrayView v) {
+            destino.resize(v.size());
+            if (!v.isEmpty())
+                std::memcpy(destino.data(), v.data(), std::size_t(v.size()));
+        };
+        copia(m_doc.codSit, l.campo("COD_SIT"));
+        copia(m_doc.codMod, l.campo("COD_MOD"));
+        copia(m_doc.indEmit, l.campo("IND_EMIT"));
+        if (f.soIdentificacao && m_doc.anulado())
+            f.soIdentificacao(m_doc, l, m_relator);
+    }
+
+    void item(const LinhaConferida &l)
+    {
+        Documento &d = m_doc;
+        if (d.familia->numItemUnico) {
+            const QByteArrayView num = l.campo("NUM_ITEM");
+            if (!num.isEmpty()) {
+                const quint64 k = chaveDoCodigo(num);
+                if (k != kCodigoLongo && std::find(d.numItens.cbegin(), d.numItens.cend(), k) != d.numItens.cend())
+                    m_relator.aqui(Regra::NUM_ITEM_UNICO, l, "NUM_ITEM", QStringLiteral("Número de item repetido no documento"), num);
+                else
+                    d.numItens.push_back(k);
+            }
+        }
+        ++d.nItens;
+        d.somaVlItem += l.valor0("VL_ITEM");
+        Combinacao c = combinacao(l);
+        auto it = std::find_if(d.itens.begin(), d.itens.end(), [&](const Combinacao &o) { return o.mesma(c); });
+        if (it == d.itens.end())
+            it = d.itens.insert(d.itens.end(), c);
+        for (std::size_t i = 0; i < 4; ++i)
+            it->v[i] += l.valor0(d.familia->camposItem[i]);
+    }
+
+    // A summary line of the open document: its key once, its amounts against the items of that key.
+    void resumo(const LinhaConferida &l)
+    {
+        Documento &d = m_doc;
+        const Familia &f = *d.familia;
+        Combinacao c = combinacao(l);
+        for (const Combinacao &o : d.resumos)
+            if (o.mesma(c)) {
+                m_relator.aqui(Regra::RESUMO_UNICO, l, "CFOP",
+                               QStringLiteral("Combinação CST_ICMS/CFOP/ALIQ_ICMS %1 repetida no documento (linha %2)").arg(textoCombinacao(c)).arg(o.numero),
+                               l.campo("CFOP"));
+                break;
+            }
+        d.resumos.push_back(c);
+        for (std::size_t i = 0; i < f.totais.size() && f.totais[i].campoDocumento; ++i)
+            d.soma[i] += l.valor0(f.totais[i].campoResumo);
+        if (d.nItens == 0 || f.comparados == 0 || (f.resumoConfereItens && !f.resumoConfereItens(d)))
+            return;
+        auto it = std::find_if(d.itens.begin(), d.itens.end(), [&](const Combinacao &o) { return o.mesma(c); });
+        if (it == d.itens.end()) {
+            m_relator.aqui(Regra::RESUMO_COM_ITENS, l, "CFOP",
+                           QStringLiteral("Combinação CST_ICMS/CFOP/ALIQ_ICMS %1 sem item %2 correspondente no documento")
+                               .arg(textoCombinacao(c), QLatin1String(f.item)),
+                           l.campo("CFOP"));
+            return;
+        }
+        for (int i = 0; i < f.comparados; ++i) {
+            const char *nome = f.camposResumo[std::size_t(i)];
+            if (const auto v = l.valor(nome); v && *v != it->v[std::size_t(i)])
+                m_relator.confere(Regra::RESUMO_SOMA_ITENS, l.guarda(), nome, *v, it->v[std::size_t(i)],
+                                  QStringLiteral("da soma dos registros %1 da combinação %2").arg(QLatin1String(f.item), textoCombinacao(c)));
+        }
+    }
+
+    void fechaDocumento()
+    {
+        if (!m_doc.familia)
+            return;
+        // The document is closed in place; its buffers serve the next one.
+        Documento &d = m_doc;
+        struct Limpa
+        {
+            Documento &d;
+            ~Limpa()
+            {
+                d.familia = nullptr;
+                d.itens.clear();
+                d.resumos.clear();
+                d.numItens.clear();
+                d.soma = {};
+                d.somaVlItem = 0;
+                d.nItens = 0;
+            }
+        } limpa{d};
+        const Familia &f = *d.familia;
+        if (d.anulado()) {
+            if (!d.resumos.empty() || d.nItens > 0)
+                m_relator.achado(Regra::DOC_ANULADO_SEM_FILHOS, d.cab, "COD_SIT",
+                                 QStringLiteral("Documento com COD_SIT %1 não tem registros filhos").arg(txt(d.codSit)), d.codSit);
+            return;
+        }
+        if (d.resumos.empty()) {
+            m_relator.achado(Regra::DOC_SEM_RESUMO, d.cab, nullptr, QStringLiteral("Documento sem registro %1").arg(QLatin1String(f.resumo)), {});
+            return;
+        }
+        LinhaGuardada cab(d.cab, m_relator.campos());
+        for (std::size_t i = 0; i < f.totais.size() && f.totais[i].campoDocumento; ++i) {
+            const Total &t = f.totais[i];
+            if (const auto x = cab.valor(t.campoDocumento); x && *x != d.soma[i]) {
+                const QString deOnde = std::strcmp(t.campoDocumento, t.campoResumo) == 0
+                                           ? QStringLiteral("da soma dos registros %1 do documento").arg(QLatin1String(f.resumo))
+                                           : QStringLiteral("da soma de %1 dos registros %2 do documento").arg(QLatin1String(t.campoResumo), QLatin1String(f.resumo));
+                m_relator.confere(t.regra, d.cab, t.campoDocumento, *x, d.soma[i], deOnde);
+            }
+        }
+        if (f.aoFechar)
+            f.aoFechar(d, cab, m_relator, m_relator.campos().versao());
+    }
+
+    Relator &m_relator;
+    std::vector<std::pair<const Familia *, Papel>> m_papel;   // per layout index
+    Documento m_doc;
+};
+
+} // namespace
+
+std::unique_ptr<Conferente> conferenteDocumentos(Relator &relator, const Abertura &abertura)
+{
+    return std::make_unique<ConfereDocumentos>(relator, abertura);
+}
+
+std::vector<Interesse> interessesDocumentos()
+{
+    std::vector<Interesse> r;
+    for (const Familia &f : kFamilias) {
+        r.push_back({f.documento, true});
+        if (f.item)
+            r.push_back({f.item, false});
+        r.push_back({f.resumo, false});
+    }
+    return r;
+}
+
+} // namespace conferencia

@@ -1,0 +1,169 @@
+// The pieces every checker of the cross-register check shares.
+#include "conferente.h"
+
+#include <QDate>
+#include <algorithm>
+#include <cstring>
+
+namespace conferencia {
+
+qint64 dia(QByteArrayView t)
+{
+    if (t.size() != 8)
+        return 0;
+    for (const char c : t)
+        if (c < '0' || c > '9')
+            return 0;
+    auto n = [&](int de, int ate) {
+        int v = 0;
+        for (int i = de; i < ate; ++i)
+            v = v * 10 + (t[i] - '0');
+        return v;
+    };
+    const QDate d(n(4, 8), n(2, 4), n(0, 2));
+    return d.isValid() ? d.toJulianDay() : 0;
+}
+
+QString textoDia(qint64 jd)
+{
+    return QDate::fromJulianDay(jd).toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+QByteArray maiusculas(QByteArrayView t)
+{
+    QByteArray r(t.data(), t.size());
+    for (char &ch : r) {
+        const auto c = static_cast<unsigned char>(ch);
+        if ((c >= 'a' && c <= 'z') || (c >= 0xE0 && c <= 0xFE && c != 0xF7))
+            ch = char(c - 0x20);
+        else if (c == 0x9A || c == 0x9C || c == 0x9E)
+            ch = char(c - 0x10);
+        else if (c == 0xFF)
+            ch = char(0x9F);
+    }
+    return r;
+}
+
+// ---- field positions
+
+struct CamposDoLeiaute::Cache
+{
+    static constexpr std::size_t kTamanho = 64;
+    std::array<const char *, kTamanho> nomes{};
+    std::array<qint16, kTamanho> posicoes{};
+};
+
+CamposDoLeiaute::CamposDoLeiaute() : m_leiaute(Leiaute::instancia()), m_versao(0)
+{
+    defineVersao(leiaute::kUltimaVersao);
+}
+
+CamposDoLeiaute::~CamposDoLeiaute() = default;
+
+void CamposDoLeiaute::defineVersao(int versao)
+{
+    versao = std::clamp(versao, leiaute::kPrimeiraVersao, leiaute::kUltimaVersao);
+    if (versao == m_versao)
+        return;
+    m_versao = versao;
+    m_cache.clear();
+    m_cache.resize(std::size_t(m_leiaute.numRegistros()));
+}
+
+int CamposDoLeiaute::nr(int indice, const char *nome)
+{
+    if (indice < 0)
+        return 0;
+    auto &c = m_cache[std::size_t(indice)];
+    if (!c)
+        c = std::make_unique<Cache>();
+    std::size_t i = std::size_t((quint64(reinterpret_cast<quintptr>(nome)) * 0x9E3779B97F4A7C15ull) >> 58);
+    for (std::size_t n = 0; n < Cache::kTamanho; ++n, i = (i + 1) % Cache::kTamanho) {
+        if (c->nomes[i] == nome)
+            return c->posicoes[i];
+        if (!c->nomes[i])
+            break;
+    }
+    const auto &campos = m_leiaute.registro(indice).camposDaVersao(m_versao);
+    int k = 0;
+    for (int j = 0; j < campos.size(); ++j)
+        if (std::strcmp(campos[j]->nome, nome) == 0) {
+            k = j + 1;
+            break;
+        }
+    if (!c->nomes[i]) {
+        c->nomes[i] = nome;
+        c->posicoes[i] = qint16(k);
+    }
+    return k;
+}
+
+// ---- lines
+
+void LinhaConferida::guarda(Guardada &g) const
+{
+    auto copia = [](QByteArray &destino, QByteArrayView origem) {
+        destino.resize(origem.size());
+        if (!origem.isEmpty())
+            std::memcpy(destino.data(), origem.data(), std::size_t(origem.size()));
+    };
+    g.numero = m_numero;
+    g.indice = m_indice;
+    copia(g.texto, m_linha.texto());
+    copia(g.codigo, codigo());
+}
+
+// ---- findings
+
+void Relator::emite(Ocorrencia &&o, Regra regra)
+{
+    const DescricaoRegra &d = descricao(regra);
+    o.origem = Ocorrencia::Cruzada;
+    o.gravidade = d.gravidade;
+    o.regra = QString::fromLatin1(d.id);
+    ++(o.gravidade == Ocorrencia::Aviso ? m_avisos : m_erros);
+    if (m_aoAchar)
+        m_aoAchar(o);
+}
+
+void Relator::achado(Regra regra, const Guardada &onde, const char *nomeCampo, const QString &mensagem, QByteArrayView valor)
+{
+    Ocorrencia o;
+    o.registro = txt(onde.codigo);
+    o.linha = onde.numero;
+    o.textoLinha = txt(onde.texto);
+    if (nomeCampo) {
+        o.nrCampo = m_campos.nr(onde.indice, nomeCampo);
+        o.idCampo = QString::fromLatin1(nomeCampo);
+    }
+    o.mensagem = mensagem;
+    o.conteudo = txt(valor);
+    emite(std::move(o), regra);
+}
+
+void Relator::aqui(Regra regra, const LinhaConferida &l, const char *nomeCampo, const QString &mensagem, QByteArrayView valor)
+{
+    Ocorrencia o;
+    o.registro = txt(l.codigo());
+    o.linha = l.numero();
+    o.textoLinha = txt(l.linha().texto());
+    if (nomeCampo) {
+        o.nrCampo = l.nr(nomeCampo);
+        o.idCampo = QString::fromLatin1(nomeCampo);
+    }
+    o.mensagem = mensagem;
+    o.conteudo = txt(valor);
+    emite(std::move(o), regra);
+}
+
+void Relator::confere(Regra regra, const Guardada &onde, const char *nomeCampo, qint64 informado, qint64 esperado, const QString &deOnde)
+{
+    if (informado == esperado)
+        return;
+    LinhaGuardada linha(onde, m_campos);
+    achado(regra, onde, nomeCampo,
+           QStringLiteral("%1 informado (%2) difere %3 (%4)").arg(QString::fromLatin1(nomeCampo), TextoDoValor(informado), deOnde, TextoDoValor(esperado)),
+           linha.campo(nomeCampo));
+}
+
+} // namespace conferencia
