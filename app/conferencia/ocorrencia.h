@@ -23,6 +23,7 @@ struct Ocorrencia
     QString idCampo;      // field name; empty with nrCampo 0
     QString mensagem;
     QString conteudo;     // the value found (its start when it is long); empty for a missing value
+    QString regra;   // identifier of the validator's rule the finding mirrors; empty when none
 };
 
 // The most bytes of a line or a value of the file that a finding keeps.
