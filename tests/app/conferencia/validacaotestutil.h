@@ -93,72 +93,26 @@ inline QStringList comTotais(QStringList linhas)
 // a cancelled one), a coupon printer's day, an electricity bill, a freight and a telecom bill, both
 // assessments and an inventory. ICMS: debits 36,00 + 9,00, credits 18,00 + 25,00 + 6,00 + 20,00, an
 // adjustment of 50,00: 26,00 to pay. IPI: a credit of 10,00 and a debit adjustment of 5,00.
+// Its lines live in casos/mes-sadio.txt (UTF-8, one a line, the counts of the X990 lines left empty and
+// no Block 9), which the rule cases of casos/*.casos edit.
+inline QStringList mesSadio()
+{
+    QStringList linhas;
+    const QByteArray texto = le(QStringLiteral(LIVRANO_CASOS "/mes-sadio.txt"));
+    for (QString l : QString::fromUtf8(texto).split(u'\n')) {
+        if (l.endsWith(u'\r'))
+            l.chop(1);
+        if (!l.isEmpty())
+            linhas << l;
+    }
+    EXPECT_FALSE(linhas.isEmpty()) << "the sound month in " LIVRANO_CASOS "/mes-sadio.txt";
+    return linhas;
+}
+
+// The sound month with its counts.
 inline QStringList arquivoCompleto()
 {
-    const QString chave = QStringLiteral("35240211444777000161550010000001231000001230");
-    return comTotais({
-        QStringLiteral("|0000|018|0|01022024|29022024|Comércio de Utilidades Exemplo Ltda|11222333000181||SP|110042490114|3550308|||A|0|"),
-        QStringLiteral("|0001|0|"),
-        QStringLiteral("|0002|00|"),
-        QStringLiteral("|0005|Utilidades Exemplo|01310100|Avenida Paulista|1000||Bela Vista|1133334444||fiscal@exemplo.com.br|"),
-        QStringLiteral("|0100|Maria da Silva Contabilidade|52998224725|1SP123456O5||01310100|Rua Augusta|200||Consolação|||contato@contabilidade.com.br|3550308|"),
-        QStringLiteral("|0150|F0001|Distribuidora Atacadista Modelo S.A.|01058|11444777000161||110042490114|3509502||Rodovia Anhanguera, km 100|||Distrito Industrial|"),
-        QStringLiteral("|0150|C0001|José Pereira|01058||52998224725||3304557||Rua das Laranjeiras|15||Laranjeiras|"),
-        QStringLiteral("|0190|UN|Unidade|"),
-        QStringLiteral("|0190|CX|Caixa|"),
-        QStringLiteral("|0200|1001|Garrafa térmica 1 litro|7891234567895||UN|00|96170010||||18,00||"),
-        QStringLiteral("|0220|CX|12,000000||"),
-        QStringLiteral("|0400|5102|Venda de mercadoria adquirida de terceiros|"),
-        QStringLiteral("|0450|INF1|Informação complementar de exemplo|"),
-        QStringLiteral("|0460|001|Operação com observação de exemplo|"),
-        QStringLiteral("|0990||"),
-        QStringLiteral("|B001|1|"),
-        QStringLiteral("|B990||"),
-        QStringLiteral("|C001|0|"),
-        QStringLiteral("|C100|0|1|F0001|55|00|001|123|%1|05022024|06022024|110,00|0|0,00|0,00|100,00|0|0,00|0,00|0,00|100,00|18,00|0,00|0,00|10,00|0,00|0,00|0,00|0,00|").arg(chave),
-        QStringLiteral("|C170|1|1001||10,00000|UN|100,00|0,00|0|000|1102|5102|100,00|18,00|18,00|0,00|0,00|0,00|0|00|999|100,00|10,00|10,00|70|0,00|0,0000|||0,00|70|0,00|0,0000|||0,00||0,00|"),
-        QStringLiteral("|C190|000|1102|18,00|110,00|100,00|18,00|0,00|0,00|0,00|10,00|001|"),
-        QStringLiteral("|C100|1|0|C0001|55|00|001|456|%1|10022024|10022024|200,00|0|0,00|0,00|200,00|9|0,00|0,00|0,00|200,00|36,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|").arg(chave),
-        QStringLiteral("|C190|000|5102|18,00|200,00|200,00|36,00|0,00|0,00|0,00|0,00||"),
-        QStringLiteral("|C100|1|0||55|02|001|457|%1|||||||||||||||||||||").arg(chave),
-        QStringLiteral("|C400|2D|MODELO X|BE0000000000000001|1|"),
-        QStringLiteral("|C405|15022024|1|10|100|1000,00|50,00|"),
-        QStringLiteral("|C420|01T1800|50,00|01||"),
-        QStringLiteral("|C460|2D|00|100|15022024|50,00|0,00|0,00|||"),
-        QStringLiteral("|C470|1001|5|0|UN|50,00|000|5102|18,00|0,00|0,00|"),
-        QStringLiteral("|C490|000|5102|18,00|50,00|50,00|9,00||"),
-        QStringLiteral("|C500|0|1|F0001|06|00|1||01|789|01022024|03022024|100,00|0,00|100,00|0,00|0,00|0,00|100,00|25,00|0,00|0,00|INF1|0,00|0,00||01||||||||||||0,00|0,00|"),
-        QStringLiteral("|C590|090|1252|25,00|100,00|100,00|25,00|0,00|0,00|0,00||"),
-        QStringLiteral("|C990||"),
-        QStringLiteral("|D001|0|"),
-        QStringLiteral("|D100|0|1|F0001|57|00|001||321|%1|07022024|07022024|0||50,00|0,00|1|50,00|50,00|6,00|0,00|||3509502|3550308|").arg(chave),
-        QStringLiteral("|D190|000|1352|12,00|50,00|50,00|6,00|0,00||"),
-        QStringLiteral("|D500|0|1|F0001|22|00|1||654|08022024|08022024|80,00|0,00|80,00|0,00|0,00|0,00|80,00|20,00||0,00|0,00||1|"),
-        QStringLiteral("|D590|090|1303|25,00|80,00|80,00|20,00|0,00|0,00|0,00||"),
-        QStringLiteral("|D990||"),
-        QStringLiteral("|E001|0|"),
-        QStringLiteral("|E100|01022024|29022024|"),
-        QStringLiteral("|E110|45,00|0,00|50,00|0,00|69,00|0,00|0,00|0,00|0,00|26,00|0,00|26,00|0,00|0,00|"),
-        QStringLiteral("|E111|SP000099|Outros débitos|50,00|"),
-        QStringLiteral("|E116|000|26,00|10032024|0462|||||022024|"),
-        QStringLiteral("|E500|0|01022024|29022024|"),
-        QStringLiteral("|E510|1102|00|110,00|100,00|10,00|"),
-        QStringLiteral("|E510|5102|53|200,00|0,00|0,00|"),
-        QStringLiteral("|E520|0,00|0,00|10,00|5,00|0,00|5,00|0,00|"),
-        QStringLiteral("|E530|0|5,00|101|0|1|Estorno de crédito|"),
-        QStringLiteral("|E990||"),
-        QStringLiteral("|G001|1|"),
-        QStringLiteral("|G990||"),
-        QStringLiteral("|H001|0|"),
-        QStringLiteral("|H005|31012024|1000,00|01|"),
-        QStringLiteral("|H010|1001|UN|100,000|10,000000|1000,00|0|||1.1.01|0,00|"),
-        QStringLiteral("|H990||"),
-        QStringLiteral("|K001|1|"),
-        QStringLiteral("|K990||"),
-        QStringLiteral("|1001|0|"),
-        QStringLiteral("|1010|N|N|N|N|N|N|N|N|N|N|N|N|N|"),
-        QStringLiteral("|1990||"),
-    });
+    return comTotais(mesSadio());
 }
 
 class PastaTemporaria : public ::testing::Test
