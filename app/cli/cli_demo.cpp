@@ -1,5 +1,6 @@
 // livrano-cli demo: writes the demonstration company's file.
 #include "cli.h"
+#include "textoseguro.h"
 #include "demo/demoregistros.h"
 
 #include <QCommandLineParser>
@@ -25,13 +26,13 @@ int cliDemo(const QStringList &args)
     if (parser.isSet(periodo)) {
         dtIni = QDate::fromString(QStringLiteral("01/") + parser.value(periodo), QStringLiteral("dd/MM/yyyy"));
         if (!dtIni.isValid()) {
-            std::fprintf(stderr, "Período inválido: %s (use MM/AAAA)\n", qPrintable(parser.value(periodo)));
+            escreveLinha(stderr, QStringLiteral("Período inválido: %1 (use MM/AAAA)").arg(parser.value(periodo)));
             return 2;
         }
     }
     const QFileInfo target(parser.value(out));
     if (!target.absoluteDir().exists()) {
-        std::fprintf(stderr, "A pasta %s não existe.\n", qPrintable(target.absolutePath()));
+        escreveLinha(stderr, QStringLiteral("A pasta %1 não existe.").arg(target.absolutePath()));
         return 2;
     }
 
@@ -42,8 +43,8 @@ int cliDemo(const QStringList &args)
     sped.setArquivo(target.absoluteFilePath());
     sped.SaveFileTXT();
 
-    std::printf("Arquivo gerado: %s\n", qPrintable(QDir::toNativeSeparators(target.absoluteFilePath())));
+    escreveLinha(stdout, QStringLiteral("Arquivo gerado: ") + QDir::toNativeSeparators(target.absoluteFilePath()));
     for (const QString &a : avisos)
-        std::printf("Aviso: %s\n", qPrintable(a));
+        escreveLinhas(stdout, QStringLiteral("Aviso: ") + a);
     return 0;
 }

@@ -1,6 +1,7 @@
 // livrano-cli demo-db: creates the demo ERP database (embedded Firebird file or PostgreSQL database)
 // and writes the INI file that points the program at it.
 #include "cli.h"
+#include "textoseguro.h"
 
 #include "demo/banco/criabanco.h"
 #include "demo/banco/inidemo.h"
@@ -16,7 +17,7 @@ namespace {
 
 int erro(const QString &texto)
 {
-    std::fprintf(stderr, "%s\n", qPrintable(texto));
+    escreveLinhas(stderr, texto);
     return 2;
 }
 
@@ -116,22 +117,26 @@ int cliDemoDb(const QStringList &args)
     }
 
     const demo::ResultadoCriacao r = demo::criaBancoDemo(*servidor, opcoes, parser.isSet(force), [](const QString &texto) {
-        std::printf("%s\n", qPrintable(texto));
+        escreveLinhas(stdout, texto);
         std::fflush(stdout);
     });
     if (r.criado) {
-        std::printf("Base de demonstração criada em %s: %lld linhas (%lld itens de notas de saída) em %.1f s "
-                    "(tabelas %.1f s, dados %.1f s, índices %.1f s).\n",
-                    qPrintable(servidor->descricao()), static_cast<long long>(r.linhas),
-                    static_cast<long long>(r.linhasItensSaida), r.segundosTotal, r.segundosTabelas, r.segundosCarga,
-                    r.segundosIndices);
+        escreveLinha(stdout, QStringLiteral("Base de demonstração criada em %1: %2 linhas (%3 itens de notas de saída) em %4 s "
+                                            "(tabelas %5 s, dados %6 s, índices %7 s).")
+                                 .arg(servidor->descricao())
+                                 .arg(r.linhas)
+                                 .arg(r.linhasItensSaida)
+                                 .arg(r.segundosTotal, 0, 'f', 1)
+                                 .arg(r.segundosTabelas, 0, 'f', 1)
+                                 .arg(r.segundosCarga, 0, 'f', 1)
+                                 .arg(r.segundosIndices, 0, 'f', 1));
     } else {
-        std::printf("A base de demonstração já existe em %s; mantida (use --force para recriá-la).\n",
-                    qPrintable(servidor->descricao()));
+        escreveLinha(stdout, QStringLiteral("A base de demonstração já existe em %1; mantida (use --force para recriá-la).")
+                                 .arg(servidor->descricao()));
     }
     dadosIni.versao = servidor->versao();
     demo::gravaIniBanco(arquivoIni, dadosIni);
-    std::printf("Arquivo INI: %s\n", qPrintable(QDir::toNativeSeparators(arquivoIni)));
+    escreveLinha(stdout, QStringLiteral("Arquivo INI: ") + QDir::toNativeSeparators(arquivoIni));
     // The stations' printer files go where the program reads them: next to the INI file.
     demo::gravaIniEstacoes(QFileInfo(arquivoIni).absolutePath());
     return 0;

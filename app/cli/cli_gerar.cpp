@@ -5,6 +5,7 @@
 // counts and messages, as the window's), 2 nothing written.
 #include "cli.h"
 #include "sinais.h"
+#include "textoseguro.h"
 
 #include "app/motor/consultas/empresa.h"
 #include "app/motor/consultas/opcoesusuario.h"
@@ -28,9 +29,10 @@
 
 namespace {
 
+// A message that may quote the database, a path or an option's value: written through textoSeguro.
 void erro(const QString &texto)
 {
-    std::fprintf(stderr, "%s\n", qPrintable(texto));
+    escreveLinhas(stderr, texto);
 }
 
 QDate data(const QString &texto)
@@ -38,7 +40,7 @@ QDate data(const QString &texto)
     return QDate::fromString(texto, QStringLiteral("dd/MM/yyyy"));
 }
 
-// A one-line progress bar on a terminal.
+// A one-line progress bar on a terminal; its text may name what was read from the database.
 void mostraProgresso(const ProgressoGeracao &p)
 {
     static const bool terminal = isatty(fileno(stderr));
@@ -47,7 +49,7 @@ void mostraProgresso(const ProgressoGeracao &p)
     const int largura = 30;
     const int cheio = p.maximo > 0 ? p.posicao * largura / p.maximo : 0;
     std::fprintf(stderr, "\r[%s%s] %-60.60s", QByteArray(cheio, '#').constData(), QByteArray(largura - cheio, ' ').constData(),
-                 p.texto.toLocal8Bit().constData());
+                 textoSeguro(p.texto).toUtf8().constData());
     std::fflush(stderr);
 }
 
@@ -260,7 +262,9 @@ int cliGerar(const QStringList &args)
         if (isatty(fileno(stderr)))
             std::fprintf(stderr, "\n");
 
-        std::printf("Arquivo Gerado.\n%s\n", qPrintable(resumoGeracao(res)));
+        // The summary names files and folders and repeats messages that may quote the database or a file.
+        std::printf("Arquivo Gerado.\n");
+        escreveLinhas(stdout, resumoGeracao(res));
         return geracaoComPendencias(res) ? 1 : 0;
     } catch (const EGeracaoCancelada &e) {
         erro(QString::fromUtf8(e.what()));

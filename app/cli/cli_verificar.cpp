@@ -2,6 +2,7 @@
 // across its registers, prints the findings (errors, and warnings marked as such) and, with --erros,
 // appends their report blocks to an error file. Warnings alone leave the exit status 0.
 #include "cli.h"
+#include "textoseguro.h"
 
 #include "app/conferencia/validadorsped.h"
 
@@ -13,6 +14,8 @@
 
 namespace {
 
+// One finding, on one line. The register, the message and the value quote the file: the whole line is
+// written through textoSeguro (the program's own words have no control character).
 void imprime(const Ocorrencia &o)
 {
     QString texto = QStringLiteral("Linha %1").arg(o.linha);
@@ -23,7 +26,7 @@ void imprime(const Ocorrencia &o)
     texto += QStringLiteral(": ") + (o.gravidade == Ocorrencia::Aviso ? QStringLiteral("Advertência: ") : QString()) + o.mensagem;
     if (!o.conteudo.isEmpty())
         texto += QStringLiteral(" (conteúdo: \"%1\")").arg(o.conteudo);
-    std::printf("%s\n", texto.toUtf8().constData());
+    escreveLinha(stdout, texto);
 }
 
 } // namespace
@@ -54,7 +57,7 @@ int cliVerificar(const QStringList &args)
     const QString arquivo = parser.positionalArguments().constFirst();
     const QFileInfo info(arquivo);
     if (!info.isFile() || !info.isReadable()) {
-        std::fprintf(stderr, "O arquivo %s não pode ser lido.\n", qPrintable(QDir::toNativeSeparators(arquivo)));
+        escreveLinha(stderr, QStringLiteral("O arquivo %1 não pode ser lido.").arg(QDir::toNativeSeparators(arquivo)));
         return 2;
     }
 
@@ -63,8 +66,8 @@ int cliVerificar(const QStringList &args)
     if (!arqErros.isEmpty()) {
         const QString canonico = QFileInfo(arqErros).canonicalFilePath();
         if (!canonico.isEmpty() && canonico == info.canonicalFilePath()) {
-            std::fprintf(stderr, "O arquivo de erros %s é o próprio arquivo conferido; nada foi gravado.\n",
-                         qPrintable(QDir::toNativeSeparators(arqErros)));
+            escreveLinha(stderr, QStringLiteral("O arquivo de erros %1 é o próprio arquivo conferido; nada foi gravado.")
+                                     .arg(QDir::toNativeSeparators(arqErros)));
             return 2;
         }
     }
@@ -76,12 +79,12 @@ int cliVerificar(const QStringList &args)
     if (parser.isSet(regras)) {
         const QString arqRegras = parser.value(regras);
         if (!QFileInfo::exists(arqRegras)) {
-            std::fprintf(stderr, "O arquivo de regras %s não existe.\n", qPrintable(QDir::toNativeSeparators(arqRegras)));
+            escreveLinha(stderr, QStringLiteral("O arquivo de regras %1 não existe.").arg(QDir::toNativeSeparators(arqRegras)));
             return 2;
         }
         QString erro;
         if (!validador.CarregaRegrasDoArquivo(arqRegras, &erro)) {
-            std::fprintf(stderr, "%s\n", erro.toUtf8().constData());
+            escreveLinhas(stderr, erro);
             return 2;
         }
         if (validador.CDSTabErros().isEmpty())
@@ -92,11 +95,11 @@ int cliVerificar(const QStringList &args)
         avisoRegras = validador.CarregaRegrasDaPasta(info.absolutePath(), QCoreApplication::applicationDirPath());
     }
     if (!avisoRegras.isEmpty())
-        std::fprintf(stderr, "Aviso: %s\n", avisoRegras.toUtf8().constData());
+        escreveLinhas(stderr, QStringLiteral("Aviso: ") + avisoRegras);
 
     const ValidadorSped::Resultado r = validador.ValidaArquivo(arquivo, arqErros, imprime);
     if (!r.erroArqLog.isEmpty())
-        std::fprintf(stderr, "%s\n", r.erroArqLog.toUtf8().constData());
+        escreveLinhas(stderr, r.erroArqLog);
     if (r.assinatura > 0)
         std::printf("Arquivo assinado: os %lld bytes depois do registro 9999 (a assinatura digital) não foram conferidos.\n",
                     static_cast<long long>(r.assinatura));

@@ -1,5 +1,6 @@
 // livrano-cli: the command-line front end; each subcommand lives in its own cli_*.cpp.
 #include "cli.h"
+#include "textoseguro.h"
 
 #include "efd/efderros.h"
 
@@ -46,7 +47,7 @@ int main(int argc, char *argv[])
         try {
             return s.run(args);
         } catch (const std::exception &e) {
-            std::fprintf(stderr, "Erro: %s\n", e.what());
+            escreveLinhas(stderr, QStringLiteral("Erro: ") + QString::fromUtf8(e.what()));
             return 2;
         }
     }
@@ -54,8 +55,10 @@ int main(int argc, char *argv[])
         uso(stdout);
         return 0;
     }
-    if (!command.isEmpty())
-        std::fprintf(stderr, "Comando desconhecido: %s\n\n", qPrintable(command));
+    if (!command.isEmpty()) {
+        escreveLinha(stderr, QStringLiteral("Comando desconhecido: ") + command);
+        std::fputc('\n', stderr);
+    }
     uso(stderr);
     return 2;
 }

@@ -1,5 +1,6 @@
 // The argument parsing every subcommand shares: its own help, and exit status 2 for bad arguments.
 #include "cli.h"
+#include "textoseguro.h"
 
 #include <QCommandLineParser>
 #include <cstdio>
@@ -8,7 +9,9 @@ bool leArgumentos(QCommandLineParser &parser, const QStringList &args, const QSt
 {
     const QCommandLineOption ajuda = parser.addHelpOption();
     if (!parser.parse(args)) {
-        std::fprintf(stderr, "%s\nVeja: %s --help\n", qPrintable(parser.errorText()), qPrintable(uso.section(u' ', 0, 1)));
+        // The parser's message quotes the option as typed.
+        escreveLinhas(stderr, parser.errorText());
+        std::fprintf(stderr, "Veja: %s --help\n", qPrintable(uso.section(u' ', 0, 1)));
         *saida = 2;
         return false;
     }

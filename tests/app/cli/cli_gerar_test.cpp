@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -263,6 +264,25 @@ TEST_F(CliGerar, AReportThatCannotBeWrittenIsTold)
     EXPECT_TRUE(QFile::exists(arquivo()));
     EXPECT_TRUE(r.out.contains(u"Aviso: Não foi possível gravar o arquivo de erros"_s)) << r.out.toStdString();
     EXPECT_TRUE(r.out.contains(u"Aviso: Não foi possível gravar o log do processamento"_s)) << r.out.toStdString();
+}
+
+// What the summary quotes from outside the program, as the output folder's name, reaches the terminal
+// with its control characters written as text (\x1B); the file is written there all the same.
+TEST_F(CliGerar, ControlCharactersOfANameReachTheTerminalAsText)
+{
+    const QString pasta = dir.filePath(u"SPED\x1B]0;pwned\x07\x1B[2J"_s);
+    ASSERT_TRUE(QDir().mkpath(pasta));
+    const Saida r = gerar(base + QStringList{u"--local"_s, pasta});
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_TRUE(QFile::exists(QDir(pasta).filePath(u"Livrano_0226.txt"_s)));
+    const QString escrito = QDir::toNativeSeparators(dir.filePath(u"SPED\\x1B]0;pwned\\x07\\x1B[2J/Livrano_0226.txt"_s));
+    EXPECT_TRUE(r.out.contains(u"Arquivo: %1 ("_s.arg(escrito))) << r.out.toStdString();
+    for (const QString &texto : {r.out, r.err}) {
+        const auto controle = std::find_if(texto.cbegin(), texto.cend(), [](QChar c) {
+            return (c.unicode() < 0x20 && c != u'\n') || (c.unicode() >= 0x7F && c.unicode() <= 0x9F);
+        });
+        EXPECT_EQ(controle, texto.cend()) << "control character at " << (controle - texto.cbegin());
+    }
 }
 
 // A file name that the system takes is written, however long; the temporary name fits too.

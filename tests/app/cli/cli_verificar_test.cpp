@@ -4,6 +4,7 @@
 
 #include <QProcess>
 #include <QRegularExpression>
+#include <string>
 
 #if defined(Q_OS_LINUX)
 #include <fcntl.h>
@@ -24,11 +25,14 @@ protected:
         QProcess p;
         p.start(QStringLiteral(LIVRANO_CLI), QStringList{QStringLiteral("verificar")} + args);
         EXPECT_TRUE(p.waitForFinished(60000));
-        saida = QString::fromUtf8(p.readAllStandardOutput());
-        erros = QString::fromUtf8(p.readAllStandardError());
+        bytesSaida = p.readAllStandardOutput();
+        bytesErros = p.readAllStandardError();
+        saida = QString::fromUtf8(bytesSaida);
+        erros = QString::fromUtf8(bytesErros);
         return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
     }
 
+    QByteArray bytesSaida, bytesErros;
     QString saida, erros;
 };
 
@@ -108,6 +112,44 @@ TEST_F(CliVerificarTest, ExitStatusSaysWhetherThereAreFindings)
     EXPECT_EQ(roda({efd, QStringLiteral("--regras"), caminho(QStringLiteral("ruim.xml"))}), 2);
     EXPECT_TRUE(erros.contains(QStringLiteral("Arquivo de regras inválido"))) << erros.toStdString();
     EXPECT_EQ(roda({}), 2);
+}
+
+// The first control byte of a terminal's output (below 0x20 but the line feed, DEL, or a C1 control in
+// UTF-8: C2 80 to C2 9F) and its offset; an empty text when there is none.
+std::string controleNaSaida(const QByteArray &bytes)
+{
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const auto b = static_cast<unsigned char>(bytes.at(i));
+        const bool c1 = b == 0xC2 && i + 1 < bytes.size() && static_cast<unsigned char>(bytes.at(i + 1)) < 0xA0;
+        if ((b < 0x20 && b != '\n') || b == 0x7F || c1)
+            return "0x" + QByteArray::number(b, 16).toStdString() + " at " + std::to_string(i);
+    }
+    return {};
+}
+
+TEST_F(CliVerificarTest, ControlBytesOfTheFileReachTheTerminalAsText)
+{
+    // A participant's name that would retitle and clear the terminal, and a trade name holding DEL and a
+    // byte Windows-1252 leaves undefined (decoded to a C1 control).
+    const QByteArray sequencia = "\x1B]0;pwned\x07\x1B[2J";
+    QByteArray conteudo = valtest::arquivoEfd(valtest::arquivoCompleto());
+    ASSERT_TRUE(conteudo.contains("|C0001|Jos\xE9 Pereira|"));
+    conteudo.replace("|C0001|Jos\xE9 Pereira|", "|C0001|" + sequencia + "|");
+    ASSERT_TRUE(conteudo.contains("|Utilidades Exemplo|"));
+    conteudo.replace("|Utilidades Exemplo|", "|Utilidades\x7F\x81" "Exemplo|");
+    const QString efd = caminho(QStringLiteral("efd.txt"));
+    grava(efd, conteudo);
+    const QString log = caminho(QStringLiteral("erros.txt"));
+    EXPECT_EQ(roda({efd, QStringLiteral("--regras"), QStringLiteral(LIVRANO_REGRAS_SPED), QStringLiteral("--erros"), log}), 1)
+        << saida.toStdString();
+
+    EXPECT_EQ(controleNaSaida(bytesSaida), "") << saida.toStdString();
+    EXPECT_EQ(controleNaSaida(bytesErros), "") << erros.toStdString();
+    EXPECT_TRUE(saida.contains(QStringLiteral("[0150] campo 3 NOME: Caractere de controle (0x1B) no campo (conteúdo: \"\\x1B]0;pwned\\x07\\x1B[2J\")")))
+        << saida.toStdString();
+    EXPECT_TRUE(saida.contains(QStringLiteral("(conteúdo: \"Utilidades\\x7F\\x81Exemplo\")"))) << saida.toStdString();
+    // The error file is a file, not a terminal: it keeps the bytes as the checked file has them.
+    EXPECT_TRUE(valtest::le(log).contains(sequencia));
 }
 
 TEST_F(CliVerificarTest, RefusesAnErrorFileThatIsTheCheckedFile)
