@@ -474,4 +474,12 @@ std::optional<ConfereCadastro::Linha0200> ConfereCadastro::item(QByteArrayView c
     return Linha0200{QByteArrayView(it->texto, it->tamanho), it->numero};
 }
 
+std::optional<ConfereCadastro::Linha0200> ConfereCadastro::participante(QByteArrayView codPart) const
+{
+    auto it = m->tabelas[Participante].constFind(QByteArray::fromRawData(codPart.data(), codPart.size()));
+    if (it == m->tabelas[Participante].cend())
+        return std::nullopt;
+    return Linha0200{QByteArrayView(it->texto, it->tamanho), it->numero};
+}
+
 } // namespace conferencia

@@ -23,13 +23,16 @@ public:
     void fecha() override;   // end of Block 0: the codes Block 0 itself used are resolved
     void fim() override;     // the entries nothing used
 
-    // The 0200 line of an item and its number; empty when the item is not in Block 0.
+    // The 0200 line of an item and its number (the line as kept: its first 4,096 bytes); empty when the
+    // item is not in Block 0.
     struct Linha0200
     {
         QByteArrayView texto;
         qint64 numero = 0;
     };
     std::optional<Linha0200> item(QByteArrayView codItem) const;
+    // The same for a participant's 0150 line.
+    std::optional<Linha0200> participante(QByteArrayView codPart) const;
 
     // Which table of Block 0 a field refers to.
     enum Alvo : quint8 { Participante, Unidade, Item, Natureza, InfCompl, Observacao, Conta, CentroCusto, kNumAlvos };
