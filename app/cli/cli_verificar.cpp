@@ -4,13 +4,16 @@
 #include "cli.h"
 #include "textoseguro.h"
 
+#include "app/conferencia/regrascruzadas.h"
 #include "app/conferencia/validadorsped.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -26,17 +29,41 @@ void imprime(const Ocorrencia &o)
     texto += QStringLiteral(": ") + (o.gravidade == Ocorrencia::Aviso ? QStringLiteral("Advertência: ") : QString()) + o.mensagem;
     if (!o.conteudo.isEmpty())
         texto += QStringLiteral(" (conteúdo: \"%1\")").arg(o.conteudo);
+    if (!o.regra.isEmpty())
+        texto += QStringLiteral(" [regra %1]").arg(o.regra);
     escreveLinha(stdout, texto);
+}
+
+// The rules of the cross-register check, one a line: identifier, weight, registers, the guide's rule.
+int listaRegras()
+{
+    const auto regras = regrasCruzadas();
+    qsizetype largura = 0;
+    for (const DescricaoRegra &r : regras)
+        largura = std::max<qsizetype>(largura, qsizetype(std::strlen(r.id)));
+    std::printf("Além do leiaute da versão do arquivo (registros, campos, hierarquia, totais) e das regras do arquivo de regras,\n"
+                "o cruzamento dos registros aplica estas %lld regras (E: erro; A: advertência):\n",
+                static_cast<long long>(regras.size()));
+    for (const DescricaoRegra &r : regras)
+        escreveLinha(stdout, QStringLiteral("%1  %2  %3 — %4")
+                                 .arg(QString::fromLatin1(r.id), -int(largura))
+                                 .arg(r.gravidade == Ocorrencia::Aviso ? QStringLiteral("A") : QStringLiteral("E"))
+                                 .arg(QString::fromUtf8(r.registros), QString::fromUtf8(r.texto)));
+    return 0;
 }
 
 } // namespace
 
 int cliVerificar(const QStringList &args)
 {
+    // "verificar --regras" with no file and no rules file named: the list of the rules.
+    if (args.size() == 2 && args.at(1) == QLatin1String("--regras"))
+        return listaRegras();
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "Confere um arquivo EFD ICMS/IPI com o arquivo de regras, com o leiaute da sua versão e o cruzamento\n"
         "dos seus registros.\n"
+        "\"livrano-cli verificar --regras\", sem arquivo, lista as regras do cruzamento dos registros.\n"
         "Saída: 0 sem erros (advertências só listadas), 1 com erros ou sem as regras (arquivo de regras ausente ou inválido),\n"
         "2 quando o arquivo ou as regras indicadas não podem ser lidos."));
     parser.addPositionalArgument(QStringLiteral("arquivo"), QStringLiteral("O arquivo EFD a conferir."));

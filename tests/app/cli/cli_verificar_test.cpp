@@ -2,6 +2,8 @@
 // cannot be read; the findings are printed and, with --erros, appended to an error file.
 #include "tests/app/conferencia/validacaotestutil.h"
 
+#include "app/conferencia/regrascruzadas.h"
+
 #include <QProcess>
 #include <QRegularExpression>
 #include <string>
@@ -93,7 +95,8 @@ TEST_F(CliVerificarTest, ExitStatusSaysWhetherThereAreFindings)
     linhas[venda].replace(QStringLiteral("|10022024|200,00|"), QStringLiteral("|10022024|210,00|"));
     grava(efd, valtest::arquivoEfd(linhas));
     EXPECT_EQ(roda({efd, QStringLiteral("--regras"), regras}), 0) << saida.toStdString();
-    EXPECT_TRUE(saida.contains(QStringLiteral("Linha %1 [C100] campo 12 VL_DOC: Advertência: VL_DOC informado (210,00) difere da soma de VL_OPR dos registros C190 do documento (200,00)")
+    EXPECT_TRUE(saida.contains(QStringLiteral("Linha %1 [C100] campo 12 VL_DOC: Advertência: VL_DOC informado (210,00) difere da soma de VL_OPR dos registros C190 do documento (200,00) "
+                                                  "(conteúdo: \"210,00\") [regra C100_VL_DOC]")
                                    .arg(venda + 1)))
         << saida.toStdString();
     EXPECT_TRUE(saida.endsWith(QStringLiteral("Nenhum erro em %1 linhas; 1 advertência(s).\n").arg(sound.size()))) << saida.toStdString();
@@ -150,6 +153,23 @@ TEST_F(CliVerificarTest, ControlBytesOfTheFileReachTheTerminalAsText)
     EXPECT_TRUE(saida.contains(QStringLiteral("(conteúdo: \"Utilidades\\x7F\\x81Exemplo\")"))) << saida.toStdString();
     // The error file is a file, not a terminal: it keeps the bytes as the checked file has them.
     EXPECT_TRUE(valtest::le(log).contains(sequencia));
+}
+
+// "verificar --regras" alone lists every rule of the cross-register check, one a line, by its identifier.
+TEST_F(CliVerificarTest, ListsTheRulesItApplies)
+{
+    ASSERT_EQ(roda({QStringLiteral("--regras")}), 0) << erros.toStdString();
+    const QStringList linhas = saida.split(u'\n', Qt::SkipEmptyParts);
+    const auto regras = regrasCruzadas();
+    ASSERT_EQ(linhas.size(), qsizetype(regras.size()) + 2) << saida.toStdString();
+    for (std::size_t i = 0; i < regras.size(); ++i) {
+        const QString &l = linhas[qsizetype(i) + 2];
+        EXPECT_TRUE(l.startsWith(QString::fromLatin1(regras[i].id) + u' ')) << l.toStdString();
+        EXPECT_TRUE(l.endsWith(QString::fromUtf8(regras[i].texto))) << l.toStdString();
+    }
+    EXPECT_TRUE(saida.contains(QRegularExpression(QStringLiteral("\\nC100_VL_DOC +A  C100 — ")))) << saida.toStdString();
+    // With a file, --regras still names a rules file.
+    EXPECT_EQ(roda({QStringLiteral("--regras"), caminho(QStringLiteral("nao_existe.xml"))}), 2);
 }
 
 TEST_F(CliVerificarTest, RefusesAnErrorFileThatIsTheCheckedFile)
