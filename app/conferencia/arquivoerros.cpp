@@ -41,7 +41,8 @@ QStringList BlocoDoErro(const Ocorrencia &o)
         QString(),
         QStringLiteral("Número do Campo : ") + QString::number(o.nrCampo) + QStringLiteral(" Campo :") + o.idCampo,
         QString(),
-        (o.gravidade == Ocorrencia::Aviso ? QStringLiteral("Advertência : ") : QStringLiteral("Erro : ")) + o.mensagem,
+        (o.gravidade == Ocorrencia::Aviso ? QStringLiteral("Advertência : ") : QStringLiteral("Erro : ")) + o.mensagem
+            + (o.regra.isEmpty() ? QString() : QStringLiteral(" [regra %1]").arg(o.regra)),
         QStringLiteral("Conteúdo Atual :") + o.conteudo,
         QString(),
         QString(),

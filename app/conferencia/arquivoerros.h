@@ -8,7 +8,8 @@
 #include <QString>
 #include <QStringList>
 
-// The twelve lines of a finding's report block.
+// The twelve lines of a finding's report block; the message line ends with "[regra ID]" when the
+// finding names a rule of the cross-register check.
 QStringList BlocoDoErro(const Ocorrencia &o);
 
 class ArquivoErros

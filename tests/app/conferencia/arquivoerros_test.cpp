@@ -55,6 +55,10 @@ TEST_F(ArquivoErrosTest, AppendsTheTwelveLineBlockInWindows1252WithCrLf)
                                    .replace("Conte\xFA" "do Atual :S\xE3o", "Conte\xFA" "do Atual :");
     EXPECT_EQ(le(arqLog()), "Inconsist\xEAncia encontrada na Nota: 1 Produto: 2\r\n" + kBloco + segundo);
     EXPECT_EQ(BlocoDoErro(exemplo()).size(), 12);
+    // A finding of the cross-register check names its rule after the message.
+    Ocorrencia cruzada = exemplo();
+    cruzada.regra = QStringLiteral("C100_VL_DOC");
+    EXPECT_EQ(BlocoDoErro(cruzada).at(6), QStringLiteral("Erro : Valor inválido para o Campo [regra C100_VL_DOC]"));
 }
 
 TEST_F(ArquivoErrosTest, WritesManyBlocksInBatchesAndNothingWithoutAName)

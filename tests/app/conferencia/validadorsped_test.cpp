@@ -187,9 +187,9 @@ TEST_F(ValidadorSpedTest, CrossRegisterFindingsAreWeighedAndCountedApart)
     EXPECT_EQ(vistas[0].gravidade, Ocorrencia::Aviso);
     EXPECT_EQ(vistas[1].gravidade, Ocorrencia::Erro);
     const QStringList log = valtest::linhasDe(le(arqLog()));
-    EXPECT_TRUE(log.contains(QStringLiteral("Advertência : VL_DOC informado (210,00) difere da soma de VL_OPR dos registros C190 do documento (200,00)")))
+    EXPECT_TRUE(log.contains(QStringLiteral("Advertência : VL_DOC informado (210,00) difere da soma de VL_OPR dos registros C190 do documento (200,00) [regra C100_VL_DOC]")))
         << log.join(u'\n').toStdString();
-    EXPECT_EQ(erros(), QStringList{QStringLiteral("Código sem registro 0150 correspondente no bloco 0")});
+    EXPECT_EQ(erros(), QStringList{QStringLiteral("Código sem registro 0150 correspondente no bloco 0 [regra REF_0150]")});
     EXPECT_EQ(log.filter(QStringLiteral("Registro : ")),
               (QStringList{QStringLiteral("Registro : C100  (Linha : 22)"), QStringLiteral("Registro : D100  (Linha : 35)")}));
 }

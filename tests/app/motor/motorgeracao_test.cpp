@@ -108,7 +108,7 @@ TEST_P(MotorGeracaoTest, WritesACheckedFileWithTheCompanyHeader)
     // summary line has the operation's value.
     EXPECT_EQ(res.avisosValidacao, 1) << linhas(res.arquivoErros).join(u'\n').toStdString();
     EXPECT_TRUE(linhas(res.arquivoErros).contains(
-        u"Advertência : VL_DOC informado (0,00) difere da soma de VL_OPR dos registros C190 do documento (100,00)"_qs));
+        u"Advertência : VL_DOC informado (0,00) difere da soma de VL_OPR dos registros C190 do documento (100,00) [regra C100_VL_DOC]"_qs));
     EXPECT_TRUE(l.contains(u"|0001|0|"_qs));
     EXPECT_TRUE(l.contains(u"|1010|N|N|N|N|N|N|N|N|N|N|N|N|N|"_qs));
     EXPECT_TRUE(textos.contains(u"Carregou os registros do Bloco 0000"_qs));
@@ -131,8 +131,8 @@ TEST_P(MotorGeracaoTest, WithoutTheIcmsAssessmentBlockEIsReported)
     const ResultadoGeracao res = motor.Gera(cfg);
     EXPECT_EQ(res.ocorrenciasValidacao, 2);
     const QStringList erros = linhas(res.arquivoErros).filter(QRegularExpression(u"^Erro : "_qs));
-    EXPECT_EQ(erros, (QStringList{u"Erro : O bloco E é obrigatório: IND_MOV deve ser 0"_qs,
-                                  u"Erro : O bloco E deve ter ao menos um registro E100 (com seu E110)"_qs}));
+    EXPECT_EQ(erros, (QStringList{u"Erro : O bloco E é obrigatório: IND_MOV deve ser 0 [regra E001_OBRIGATORIO]"_qs,
+                                  u"Erro : O bloco E deve ter ao menos um registro E100 (com seu E110) [regra E100_OBRIGATORIO]"_qs}));
 }
 
 // A goods-invoice extraction that fails on every row of the first document it is given.
