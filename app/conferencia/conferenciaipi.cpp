@@ -1,8 +1,10 @@
-// The IPI assessment: E520 against its E510 and E530 and against its own balance, one period at a time,
-// and whether the establishment must have one (IND_ATIV of 0000).
+// The IPI assessment: E520 against its E510 and E530 and against its own balance, one period at a time;
+// the periods of E500 against the file's; and whether the establishment must have an IPI assessment
+// (IND_ATIV of 0000).
 #include "conferentes.h"
 
 #include <QSet>
+#include <algorithm>
 
 namespace conferencia {
 
@@ -28,6 +30,7 @@ public:
             m_ipi = Apuracao{};
             m_ipi.aberta = true;
             m_ipi.e500 = l.guarda();
+            periodo(l);
             return;
         case cod("E510"): {
             const QByteArray k = l.campo("CFOP").toByteArray() + '|' + l.campo("CST_IPI").toByteArray();
@@ -71,15 +74,88 @@ public:
             m_relator.achado(Regra::E500_E520, m_ipi.e500, nullptr, QStringLiteral("Período de apuração do IPI sem registro E520"), {});
     }
 
-    // An industrial establishment (IND_ATIV 0) assesses its IPI: a file with Block E and no E500.
+    // An industrial establishment (IND_ATIV 0) assesses its IPI: a file with Block E and no E500. The
+    // periods of E500 against each other.
     void fim() override
     {
+        fecha();
+        periodosDoArquivo();
         if (m_abertura.indAtiv == "0" && !m_temE500 && m_temBlocoE && m_abertura.linha.numero > 0)
             m_relator.achado(Regra::E500_IND_ATIV, m_abertura.linha, "IND_ATIV",
                              QStringLiteral("Estabelecimento industrial (IND_ATIV 0) sem apuração do IPI (registro E500)"), "0");
     }
 
 private:
+    // One E500: its period against the file's; the periods are compared with each other at the end.
+    void periodo(const LinhaConferida &l)
+    {
+        const qint64 ini = dia(l.campo("DT_INI")), fim = dia(l.campo("DT_FIN"));
+        if (!ini || !fim)
+            return;
+        const Abertura &a = m_abertura;
+        if (ini > fim || (a.dtIni && ini < a.dtIni) || (a.dtFin && fim > a.dtFin)) {
+            m_relator.aqui(Regra::E500_PERIODO, l, "DT_INI",
+                           QStringLiteral("Período de apuração do IPI (%1 a %2) fora do período do arquivo (%3 a %4)")
+                               .arg(textoDia(ini), textoDia(fim), textoDia(a.dtIni), textoDia(a.dtFin)),
+                           l.campo("DT_INI"));
+            if (ini > fim)
+                return;
+        }
+        m_periodos.push_back({ini, fim, l.campo("IND_APUR").toByteArray(), m_ipi.e500});
+    }
+
+    static QString nomeDaApuracao(const QByteArray &ind)
+    {
+        if (ind == "0")
+            return QStringLiteral("mensal");
+        if (ind == "1")
+            return QStringLiteral("decendial");
+        return QStringLiteral("de IND_APUR %1").arg(txt(ind));
+    }
+
+    // The periods of each kind of assessment (IND_APUR), taken alone, cover the file's period with no
+    // gap and no overlap: a monthly period beside ten-day ones is no overlap.
+    void periodosDoArquivo()
+    {
+        std::vector<Periodo *> ordem;
+        for (Periodo &p : m_periodos)
+            ordem.push_back(&p);
+        std::stable_sort(ordem.begin(), ordem.end(),
+                         [](const Periodo *a, const Periodo *b) { return a->ind < b->ind || (a->ind == b->ind && a->ini < b->ini); });
+        const Abertura &a = m_abertura;
+        for (std::size_t i = 0; i < ordem.size();) {
+            qint64 esperado = a.dtIni;
+            const Periodo *ultimo = nullptr;
+            std::size_t j = i;
+            for (; j < ordem.size() && ordem[j]->ind == ordem[i]->ind; ++j) {
+                Periodo &p = *ordem[j];
+                LinhaGuardada e(p.e500, m_relator.campos());
+                if (ultimo && p.ini <= ultimo->fim)
+                    m_relator.achado(Regra::E500_PERIODO, p.e500, "DT_INI",
+                                     QStringLiteral("Períodos de apuração do IPI (%1) sobrepostos: este começa antes do fim do período de %2 a %3 (linha %4)")
+                                         .arg(nomeDaApuracao(p.ind), textoDia(ultimo->ini), textoDia(ultimo->fim))
+                                         .arg(ultimo->e500.numero),
+                                     e.campo("DT_INI"));
+                else if (esperado && p.ini > esperado)
+                    m_relator.achado(Regra::E500_PERIODO, p.e500, "DT_INI",
+                                     QStringLiteral("Períodos de apuração do IPI (%1) não cobrem o período do arquivo: falta de %2 a %3")
+                                         .arg(nomeDaApuracao(p.ind), textoDia(esperado), textoDia(p.ini - 1)),
+                                     e.campo("DT_INI"));
+                if (!ultimo || p.fim > ultimo->fim)
+                    ultimo = &p;
+                esperado = std::max(esperado, p.fim + 1);
+            }
+            if (ultimo && a.dtFin && esperado && esperado <= a.dtFin) {
+                LinhaGuardada e(ultimo->e500, m_relator.campos());
+                m_relator.achado(Regra::E500_PERIODO, ultimo->e500, "DT_FIN",
+                                 QStringLiteral("Períodos de apuração do IPI (%1) não cobrem o período do arquivo: falta de %2 a %3")
+                                     .arg(nomeDaApuracao(ultimo->ind), textoDia(esperado), textoDia(a.dtFin)),
+                                 e.campo("DT_FIN"));
+            }
+            i = j;
+        }
+    }
+
     void fechaE520()
     {
         if (!m_ipi.e520Aberto)
@@ -110,10 +186,18 @@ private:
         qint64 od = 0, oc = 0;
     } m_ipi;
 
+    struct Periodo
+    {
+        qint64 ini, fim;
+        QByteArray ind;   // IND_APUR
+        Guardada e500;
+    };
+
     Relator &m_relator;
     const Abertura &m_abertura;
     bool m_temE500 = false;
     bool m_temBlocoE = false;
+    std::vector<Periodo> m_periodos;
 };
 
 } // namespace
