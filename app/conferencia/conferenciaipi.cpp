@@ -1,8 +1,9 @@
 // The IPI assessment: E520 against its E510 and E530 and against its own balance, one period at a time;
-// the periods of E500 against the file's; and whether the establishment must have an IPI assessment
-// (IND_ATIV of 0000).
+// the periods of E500 against the file's; E510's IPI against the invoices' (C190, by the day of each
+// document); and whether the establishment must have an IPI assessment (IND_ATIV of 0000).
 #include "conferentes.h"
 
+#include <QMap>
 #include <QSet>
 #include <algorithm>
 
@@ -18,6 +19,18 @@ public:
     void linha(const LinhaConferida &l) override
     {
         switch (l.cod4()) {
+        case cod("C100"): {
+            // The document's day as E110 takes it: the entry or exit, else the issue.
+            m_dataDoc = dia(l.campo("DT_E_S"));
+            if (!m_dataDoc)
+                m_dataDoc = dia(l.campo("DT_DOC"));
+            const QByteArrayView sit = l.campo("COD_SIT");
+            m_docExtemporaneo = sit == "01" || sit == "07";
+            return;
+        }
+        case cod("C190"):
+            ipiDoDocumento(l);
+            return;
         case cod("E001"):
             m_temBlocoE = true;
             return;
@@ -72,20 +85,50 @@ public:
         m_ipi.aberta = false;
         if (!m_ipi.temE520)
             m_relator.achado(Regra::E500_E520, m_ipi.e500, nullptr, QStringLiteral("Período de apuração do IPI sem registro E520"), {});
+        if (!m_periodos.empty() && m_periodos.back().e500.numero == m_ipi.e500.numero) {
+            m_periodos.back().debitosE510 = m_ipi.debitos;
+            m_periodos.back().creditosE510 = m_ipi.creditos;
+        }
     }
 
     // An industrial establishment (IND_ATIV 0) assesses its IPI: a file with Block E and no E500. The
-    // periods of E500 against each other.
+    // periods of E500 against each other, and their E510 against the invoices of their days.
     void fim() override
     {
         fecha();
         periodosDoArquivo();
+        ipiDosDocumentos();
         if (m_abertura.indAtiv == "0" && !m_temE500 && m_temBlocoE && m_abertura.linha.numero > 0)
             m_relator.achado(Regra::E500_IND_ATIV, m_abertura.linha, "IND_ATIV",
                              QStringLiteral("Estabelecimento industrial (IND_ATIV 0) sem apuração do IPI (registro E500)"), "0");
     }
 
 private:
+    struct Ipi
+    {
+        qint64 debitos = 0, creditos = 0;
+    };
+
+    // The IPI of an invoice's summary line, by the direction of its CFOP (7xxx is neither), on the
+    // document's day; a document written late (COD_SIT 01, 07) has its credits in the first period and
+    // its debits out, as E110 takes its ICMS.
+    void ipiDoDocumento(const LinhaConferida &l)
+    {
+        const QByteArrayView cfop = l.campo("CFOP");
+        if (cfop.isEmpty())
+            return;
+        const qint64 ipi = l.valor0("VL_IPI");
+        if (ipi == 0)
+            return;
+        const char d = cfop.front();
+        if ((d == '5' || d == '6') && !m_docExtemporaneo && m_dataDoc)
+            m_ipiPorDia[m_dataDoc].debitos += ipi;
+        else if ((d == '1' || d == '2' || d == '3') && m_docExtemporaneo)
+            m_ipiExtemporaneo.creditos += ipi;
+        else if ((d == '1' || d == '2' || d == '3') && m_dataDoc)
+            m_ipiPorDia[m_dataDoc].creditos += ipi;
+    }
+
     // One E500: its period against the file's; the periods are compared with each other at the end.
     void periodo(const LinhaConferida &l)
     {
@@ -101,7 +144,7 @@ private:
             if (ini > fim)
                 return;
         }
-        m_periodos.push_back({ini, fim, l.campo("IND_APUR").toByteArray(), m_ipi.e500});
+        m_periodos.push_back({ini, fim, l.campo("IND_APUR").toByteArray(), m_ipi.e500, 0, 0});
     }
 
     static QString nomeDaApuracao(const QByteArray &ind)
@@ -156,6 +199,57 @@ private:
         }
     }
 
+    // E510's IPI of debits and of credits against the invoices' of the same days: period by period, or,
+    // when a monthly assessment stands beside ten-day ones (each holding part of the products), all the
+    // periods together against the whole file.
+    void ipiDosDocumentos()
+    {
+        if (m_periodos.empty())
+            return;
+        const bool juntos = std::any_of(m_periodos.cbegin(), m_periodos.cend(), [&](const Periodo &p) { return p.ind != m_periodos.front().ind; });
+        auto somaDosDias = [&](qint64 ini, qint64 fim) {
+            Ipi s;
+            for (auto it = m_ipiPorDia.lowerBound(ini); it != m_ipiPorDia.cend() && it.key() <= fim; ++it) {
+                s.debitos += it->debitos;
+                s.creditos += it->creditos;
+            }
+            return s;
+        };
+        auto compara = [&](const Guardada &onde, Ipi e510, Ipi docs) {
+            if (e510.debitos != docs.debitos)
+                m_relator.achado(Regra::E510_C190, onde, nullptr,
+                                 QStringLiteral("Soma de VL_IPI dos registros E510 de CFOP de saída (%1) difere da soma de VL_IPI dos registros C190 de saída do período (%2)")
+                                     .arg(TextoDoValor(e510.debitos), TextoDoValor(docs.debitos)),
+                                 {});
+            if (e510.creditos != docs.creditos)
+                m_relator.achado(Regra::E510_C190, onde, nullptr,
+                                 QStringLiteral("Soma de VL_IPI dos registros E510 de CFOP de entrada (%1) difere da soma de VL_IPI dos registros C190 de entrada do período (%2)")
+                                     .arg(TextoDoValor(e510.creditos), TextoDoValor(docs.creditos)),
+                                 {});
+        };
+        const Periodo *primeiro = &*std::min_element(m_periodos.cbegin(), m_periodos.cend(),
+                                                     [](const Periodo &a, const Periodo &b) { return a.ini < b.ini; });
+        if (juntos) {
+            Ipi e510;
+            qint64 ini = primeiro->ini, fim = primeiro->fim;
+            for (const Periodo &p : m_periodos) {
+                e510.debitos += p.debitosE510;
+                e510.creditos += p.creditosE510;
+                fim = std::max(fim, p.fim);
+            }
+            Ipi docs = somaDosDias(ini, fim);
+            docs.creditos += m_ipiExtemporaneo.creditos;
+            compara(m_periodos.front().e500, e510, docs);
+            return;
+        }
+        for (const Periodo &p : m_periodos) {
+            Ipi docs = somaDosDias(p.ini, p.fim);
+            if (&p == primeiro)
+                docs.creditos += m_ipiExtemporaneo.creditos;
+            compara(p.e500, {p.debitosE510, p.creditosE510}, docs);
+        }
+    }
+
     void fechaE520()
     {
         if (!m_ipi.e520Aberto)
@@ -191,6 +285,7 @@ private:
         qint64 ini, fim;
         QByteArray ind;   // IND_APUR
         Guardada e500;
+        qint64 debitosE510, creditosE510;
     };
 
     Relator &m_relator;
@@ -198,6 +293,10 @@ private:
     bool m_temE500 = false;
     bool m_temBlocoE = false;
     std::vector<Periodo> m_periodos;
+    QMap<qint64, Ipi> m_ipiPorDia;   // the invoices' IPI by day
+    Ipi m_ipiExtemporaneo;
+    qint64 m_dataDoc = 0;
+    bool m_docExtemporaneo = false;
 };
 
 } // namespace
@@ -209,7 +308,7 @@ std::unique_ptr<Conferente> conferenteIpi(Relator &relator, const Abertura &aber
 
 std::vector<Interesse> interessesIpi()
 {
-    return {{"E001"}, {"E500", true}, {"E510"}, {"E520"}, {"E530"}};
+    return {{"C100"}, {"C190"}, {"E001"}, {"E500", true}, {"E510"}, {"E520"}, {"E530"}};
 }
 
 } // namespace conferencia
