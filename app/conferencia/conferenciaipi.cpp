@@ -1,6 +1,7 @@
 // The IPI assessment: E520 against its E510 and E530 and against its own balance, one period at a time;
 // the periods of E500 against the file's; E510's IPI against the invoices' (C190, by the day of each
-// document); and whether the establishment must have an IPI assessment (IND_ATIV of 0000).
+// document); the adjustment codes of E530 and when E531 may come; and whether the establishment must
+// have an IPI assessment (IND_ATIV of 0000).
 #include "conferentes.h"
 
 #include <QMap>
@@ -43,6 +44,7 @@ public:
             m_ipi = Apuracao{};
             m_ipi.aberta = true;
             m_ipi.e500 = l.guarda();
+            m_indDocE530.clear();
             periodo(l);
             return;
         case cod("E510"): {
@@ -70,8 +72,17 @@ public:
                 m_ipi.od += l.valor0("VL_AJ");
             else if (ind == "1")
                 m_ipi.oc += l.valor0("VL_AJ");
+            naturezaDoAjuste(l, ind);
+            m_indDocE530 = l.campo("IND_DOC").toByteArray();
             return;
         }
+        case cod("E531"):
+            if (m_indDocE530 != "3")
+                m_relator.aqui(Regra::E531_IND_DOC, l, nullptr,
+                               QStringLiteral("Registro E531 só é admitido em ajuste relacionado a documento fiscal (IND_DOC 3 no E530), não em IND_DOC %1")
+                                   .arg(txt(m_indDocE530)),
+                               {});
+            return;
         default:
             return;
         }
@@ -127,6 +138,21 @@ private:
             m_ipiExtemporaneo.creditos += ipi;
         else if ((d == '1' || d == '2' || d == '3') && m_dataDoc)
             m_ipiPorDia[m_dataDoc].creditos += ipi;
+    }
+
+    // E530's code says its nature: 001 to 099 are credits (IND_AJ 1), 101 to 199 debits (IND_AJ 0).
+    void naturezaDoAjuste(const LinhaConferida &l, QByteArrayView ind)
+    {
+        const QByteArrayView aj = l.campo("COD_AJ");
+        if (aj.size() != 3 || !std::all_of(aj.begin(), aj.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            return;
+        const int n = (aj[0] - '0') * 100 + (aj[1] - '0') * 10 + (aj[2] - '0');
+        if (n >= 1 && n <= 99 && ind != "1")
+            m_relator.aqui(Regra::E530_COD_AJ, l, "IND_AJ",
+                           QStringLiteral("Código de ajuste %1 é de crédito (001 a 099): IND_AJ deve ser 1").arg(txt(aj)), ind);
+        else if (n >= 101 && n <= 199 && ind != "0")
+            m_relator.aqui(Regra::E530_COD_AJ, l, "IND_AJ",
+                           QStringLiteral("Código de ajuste %1 é de débito (101 a 199): IND_AJ deve ser 0").arg(txt(aj)), ind);
     }
 
     // One E500: its period against the file's; the periods are compared with each other at the end.
@@ -292,6 +318,7 @@ private:
     const Abertura &m_abertura;
     bool m_temE500 = false;
     bool m_temBlocoE = false;
+    QByteArray m_indDocE530;
     std::vector<Periodo> m_periodos;
     QMap<qint64, Ipi> m_ipiPorDia;   // the invoices' IPI by day
     Ipi m_ipiExtemporaneo;
@@ -308,7 +335,7 @@ std::unique_ptr<Conferente> conferenteIpi(Relator &relator, const Abertura &aber
 
 std::vector<Interesse> interessesIpi()
 {
-    return {{"C100"}, {"C190"}, {"E001"}, {"E500", true}, {"E510"}, {"E520"}, {"E530"}};
+    return {{"C100"}, {"C190"}, {"E001"}, {"E500", true}, {"E510"}, {"E520"}, {"E530"}, {"E531"}};
 }
 
 } // namespace conferencia
