@@ -31,4 +31,8 @@ std::vector<Interesse> interessesIcms();
 std::unique_ptr<Conferente> conferenteIpi(Relator &relator, const Abertura &abertura);
 std::vector<Interesse> interessesIpi();
 
+// Block 1: the indicators of 1010 against the registers the block holds.
+std::unique_ptr<Conferente> conferenteBloco1(Relator &relator);
+std::vector<Interesse> interessesBloco1();
+
 } // namespace conferencia
