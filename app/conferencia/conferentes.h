@@ -27,8 +27,16 @@ std::vector<Interesse> interessesInventario();
 std::unique_ptr<Conferente> conferenteIcms(Relator &relator, const Abertura &abertura);
 std::vector<Interesse> interessesIcms();
 
+// The ICMS assessment of tax substitution (E200, E210, E220, E250), by state, and the states 0015 requires.
+std::unique_ptr<Conferente> conferenteIcmsSt(Relator &relator, const Abertura &abertura);
+std::vector<Interesse> interessesIcmsSt();
+
 // The IPI assessment (E500, E510, E520, E530) and whether the establishment must have one.
 std::unique_ptr<Conferente> conferenteIpi(Relator &relator, const Abertura &abertura);
 std::vector<Interesse> interessesIpi();
+
+// Block 1: the indicators of 1010 against the registers the block holds.
+std::unique_ptr<Conferente> conferenteBloco1(Relator &relator);
+std::vector<Interesse> interessesBloco1();
 
 } // namespace conferencia
