@@ -23,6 +23,10 @@ std::vector<Interesse> interessesReducaoZ();
 std::unique_ptr<Conferente> conferenteInventario(Relator &relator, const Abertura &abertura, const ConfereCadastro &cadastro);
 std::vector<Interesse> interessesInventario();
 
+// Block K, production and stock (K100 and its registers).
+std::unique_ptr<Conferente> conferenteProducao(Relator &relator, const Abertura &abertura);
+std::vector<Interesse> interessesProducao();
+
 // The ICMS assessment (E001, E100, E110, E111, E116) against the documents' ICMS of its periods.
 std::unique_ptr<Conferente> conferenteIcms(Relator &relator, const Abertura &abertura);
 std::vector<Interesse> interessesIcms();

@@ -1,7 +1,7 @@
 // The cross-register check: one reading, each line handed to the checkers of its register (one per
-// family: the opening register, Block 0's tables, documents, reduction Z, inventory, the ICMS, the ICMS of
-// tax substitution and the IPI assessments, Block 1's indicators). A checker whose line opened a group
-// hears when the group ends.
+// family: the opening register, Block 0's tables, documents, reduction Z, inventory, production and
+// stock, the ICMS, the ICMS of tax substitution and the IPI assessments, Block 1's indicators). A checker
+// whose line opened a group hears when the group ends.
 //
 // Where a new rule goes: its line in regrascruzadas.def, its check in the family's checker
 // (conferencia*.cpp), its case in tests/app/conferencia/casos/. A new family of checks: a checker
@@ -93,6 +93,7 @@ struct ConferenciaCruzada::Estado
         junta(conferenteDocumentos(relator, abertura), interessesDocumentos());
         junta(conferenteReducaoZ(relator, abertura), interessesReducaoZ());
         junta(conferenteInventario(relator, abertura, *cadastro), interessesInventario());
+        junta(conferenteProducao(relator, abertura), interessesProducao());
         junta(conferenteIcms(relator, abertura), interessesIcms());
         junta(conferenteIcmsSt(relator, abertura), interessesIcmsSt());
         junta(conferenteIpi(relator, abertura), interessesIpi());

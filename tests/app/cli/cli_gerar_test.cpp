@@ -159,14 +159,15 @@ TEST_F(CliGerar, GerarAndVerificarCheckAFileTheSameWay)
         f.write(conteudo);
     };
     const QString regras = QDir(sped).filePath(u"regras_sped.xml"_s);
-    // The demo month's one warning (its complementary invoice's VL_DOC) is among the findings each time.
+    // The demo month's two warnings are among the findings each time: its complementary invoice's VL_DOC,
+    // and a February file without the inventory of 31/12 of the year before.
     struct Caso { const char *nome; QByteArray regras; int status; QString resumo, conferencia; qsizetype achados; };
     const Caso casos[] = {
-        {"the shipped rules", {}, 0, u"Ocorrências na conferência do arquivo: 0\n"_s, u"Nenhum erro em "_s, 1},
+        {"the shipped rules", {}, 0, u"Ocorrências na conferência do arquivo: 0\n"_s, u"Nenhum erro em "_s, 2},
         {"the folder's own rules: a company name of at most 5 characters",
          R"(<r><bloco><registro id="0000"><campo id="NOME" n="6" descricao="d" rotulo="r" tipo="C" tamanho="5" obrigatorio="1"/></registro></bloco></r>)",
-         1, u"Ocorrências na conferência do arquivo: 1\n"_s, u"1 ocorrência(s) em "_s, 2},
-        {"a broken rules file", "<regras><bloco>", 1, u"Aviso: Arquivo de regras inválido"_s, u"Nenhum erro em "_s, 1},
+         1, u"Ocorrências na conferência do arquivo: 1\n"_s, u"1 ocorrência(s) em "_s, 3},
+        {"a broken rules file", "<regras><bloco>", 1, u"Aviso: Arquivo de regras inválido"_s, u"Nenhum erro em "_s, 2},
     };
     for (const Caso &c : casos) {
         if (!c.regras.isEmpty())

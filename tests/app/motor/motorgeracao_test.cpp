@@ -104,11 +104,13 @@ TEST_P(MotorGeracaoTest, WritesACheckedFileWithTheCompanyHeader)
     EXPECT_GT(res.linhasDocumentos, 0);
     EXPECT_EQ(res.errosPorLinha, 0);
     EXPECT_EQ(res.ocorrenciasValidacao, 0) << linhas(res.arquivoErros).join(u'\n').toStdString();
-    // The one warning the demo month deserves: its complementary invoice carries VL_DOC 0,00 where its
-    // summary line has the operation's value.
-    EXPECT_EQ(res.avisosValidacao, 1) << linhas(res.arquivoErros).join(u'\n').toStdString();
+    // The two warnings the demo month deserves: its complementary invoice carries VL_DOC 0,00 where its
+    // summary line has the operation's value; and a February file without the inventory of 31/12 of the
+    // year before (the inventory is not among the groups generated).
+    EXPECT_EQ(res.avisosValidacao, 2) << linhas(res.arquivoErros).join(u'\n').toStdString();
     EXPECT_TRUE(linhas(res.arquivoErros).contains(
         u"Advertência : VL_DOC informado (0,00) difere da soma de VL_OPR dos registros C190 do documento (100,00) [regra C100_VL_DOC]"_qs));
+    EXPECT_TRUE(linhas(res.arquivoErros).contains(u"Advertência : Arquivo de fevereiro sem o inventário de 31/12/2025 com MOT_INV 01 (H005) [regra H005_FEVEREIRO]"_qs));
     EXPECT_TRUE(l.contains(u"|0001|0|"_qs));
     EXPECT_TRUE(l.contains(u"|1010|N|N|N|N|N|N|N|N|N|N|N|N|N|"_qs));
     EXPECT_TRUE(textos.contains(u"Carregou os registros do Bloco 0000"_qs));

@@ -94,9 +94,12 @@ TEST_P(NotaFiscalTest, TheFileAddsUpAsTheValidatorChecksIt)
     const QStringList erros = efdtest::linesOf(efdtest::readBytes(res.arquivoErros));
     EXPECT_EQ(res.errosPorLinha, 0) << erros.join(u'\n').toStdString();
     EXPECT_EQ(res.ocorrenciasValidacao, 0) << erros.join(u'\n').toStdString();
-    // The one warning the data deserve: the complementary invoice's VL_DOC is written 0,00 (filled, so the
-    // validator sums it) where its summary line has the operation's value.
-    EXPECT_EQ(res.avisosValidacao, 1) << erros.join(u'\n').toStdString();
+    // The two warnings the data deserve: the complementary invoice's VL_DOC is written 0,00 (filled, so the
+    // validator sums it) where its summary line has the operation's value; and this February file leaves
+    // out the inventory of 31/12 of the year before (the inventory is not among the groups generated).
+    EXPECT_EQ(res.avisosValidacao, 2) << erros.join(u'\n').toStdString();
+    EXPECT_TRUE(erros.contains(u"Advertência : Arquivo de fevereiro sem o inventário de 31/12/2025 com MOT_INV 01 (H005) [regra H005_FEVEREIRO]"_qs))
+        << erros.join(u'\n').toStdString();
     const QStringList linhas = efdtest::linesOf(efdtest::readBytes(res.arquivo));
     EXPECT_EQ(efdtest::countErrors(linhas), QStringList());
 
