@@ -1,6 +1,10 @@
 // Block 0's tables: each entry kept with its line (for the entries nothing uses), the codes of the other
-// registers looked up as they come, Block 0's own references resolved at its end.
+// registers looked up as they come, Block 0's own references resolved at its end. A participant's
+// identification and place are checked on its line; an item keeps its inventory unit and its 0220 units,
+// against which the units of C170 and C425 are checked.
 #include "conferenciacadastro.h"
+
+#include "efd/validadores.h"
 
 #include <QDate>
 #include <algorithm>
@@ -81,10 +85,14 @@ const char *const kRegistrosBloco0[] = {"0001", "0150", "0190", "0200", "0205", 
 struct ConfereCadastro::Entrada
 {
     qint64 numero = 0;
-    const char *texto = nullptr;   // its line, in `textos`
+    const char *texto = nullptr;     // its line, in `textos`
+    const char *unidInv = nullptr;   // an item's UNID_INV in upper case, in `textos`
     qint32 tamanho = 0;
+    qint32 conversoes = -1;   // an item's 0220 units: its index in `conversoes`; -1 when it has none
+    quint16 tamUnidInv = 0;
     bool usada = false;
-    bool mantida = false;   // a 0200 kept by its children
+    bool mantida = false;      // a 0200 kept by its children
+    bool usoConsumo = false;   // an item of TIPO_ITEM 07
 };
 
 struct ConfereCadastro::Estado
@@ -126,6 +134,8 @@ struct ConfereCadastro::Estado
     QHash<QByteArray, QByteArray> naturezaDaConta;   // 0500 COD_CTA -> COD_NAT_CC
     QSet<QByteArray> chaves0300, chaves0500, chaves0600;
     Entrada *item0200 = nullptr;   // the 0200 whose children are being read
+    // The 0220 units of the items that have them, in upper case, each after its length byte.
+    std::vector<QByteArray> conversoes;
     QSet<QByteArray> filhos0200;   // keys of its 0210, 0220, 0221
     struct Periodo0205
     {
@@ -314,12 +324,20 @@ struct ConfereCadastro::Estado
         switch (l.cod4()) {
         case cod("0150"):
             registraEntrada(l, Participante, "COD_PART");
+            participante(l);
             return;
         case cod("0190"):
             registraEntrada(l, Unidade, "UNID");
             return;
         case cod("0200"):
+            item0200 = nullptr;
             registraEntrada(l, Item, "COD_ITEM");
+            if (item0200 && item0200->numero == l.numero()) {
+                const QByteArray unid = maiusculas(l.campo("UNID_INV"));
+                item0200->tamUnidInv = quint16(std::min<qsizetype>(unid.size(), 0xFFFF));
+                item0200->unidInv = textos.guarda(QByteArrayView(unid).first(item0200->tamUnidInv));
+                item0200->usoConsumo = l.campo("TIPO_ITEM") == "07";
+            }
             filhos0200.clear();
             periodos0205.clear();
             return;
@@ -341,10 +359,15 @@ struct ConfereCadastro::Estado
         case cod("0210"):
             duplicadoNoItem(l, Regra::DUP_0210, "COD_ITEM_COMP");
             return;
-        case cod("0220"):
+        case cod("0220"): {
             mantem(2012, 7);
             duplicadoNoItem(l, Regra::DUP_0220, "UNID_CONV");
+            const QByteArrayView fator = l.campo("FAT_CONV");
+            if (ValorDoCampo(fator) && !positivo(fator))
+                relator.aqui(Regra::FAT_CONV_0220, l, "FAT_CONV", QStringLiteral("Fator de conversão deve ser maior que zero"), fator);
+            guardaConversao(l.campo("UNID_CONV"));
             return;
+        }
         case cod("0221"):
             mantem(2023, 1);
             duplicadoNoItem(l, Regra::DUP_0221, "COD_ITEM_ATOMICO");
@@ -376,6 +399,122 @@ struct ConfereCadastro::Estado
         default:
             return;
         }
+    }
+
+    // A number of the file above zero, however many decimals it has.
+    static bool positivo(QByteArrayView v)
+    {
+        return !v.startsWith('-') && std::any_of(v.begin(), v.end(), [](char ch) { return ch >= '1' && ch <= '9'; });
+    }
+
+    void guardaConversao(QByteArrayView unid)
+    {
+        if (!item0200 || unid.isEmpty() || unid.size() > 255)
+            return;
+        if (item0200->conversoes < 0) {
+            item0200->conversoes = qint32(conversoes.size());
+            conversoes.emplace_back();
+        }
+        QByteArray &c = conversoes[std::size_t(item0200->conversoes)];
+        c.append(char(unid.size()));
+        for (const char ch : unid)
+            c.append(maiuscula(ch));
+    }
+
+    // Whether `unid` is the unit `emMaiusculas` (upper case) ignoring case, without copying it.
+    static bool mesmaUnidade(QByteArrayView unid, QByteArrayView emMaiusculas)
+    {
+        if (unid.size() != emMaiusculas.size())
+            return false;
+        for (qsizetype i = 0; i < unid.size(); ++i)
+            if (maiuscula(unid[i]) != emMaiusculas[i])
+                return false;
+        return true;
+    }
+
+    std::optional<UnidadeDoItem> unidade(QByteArrayView codItem, QByteArrayView unid)
+    {
+        const Entrada *e = procura(Item, codItem);
+        if (!e)
+            return std::nullopt;
+        UnidadeDoItem u;
+        u.unidInv = QByteArrayView(e->unidInv, e->tamUnidInv);
+        u.numero = e->numero;
+        u.usoConsumo = e->usoConsumo;
+        u.inventario = mesmaUnidade(unid, u.unidInv);
+        if (!u.inventario && e->conversoes >= 0) {
+            const QByteArray &c = conversoes[std::size_t(e->conversoes)];
+            for (qsizetype i = 0; i < c.size() && !u.conversao; i += 1 + static_cast<unsigned char>(c[i]))
+                u.conversao = mesmaUnidade(unid, QByteArrayView(c).sliced(i + 1, static_cast<unsigned char>(c[i])));
+        }
+        return u;
+    }
+
+    // A movement of an item in a unit other than its inventory unit needs the item's 0220 for that unit;
+    // C170 of an item for use and consumption (TIPO_ITEM 07) is exempt. The guide states it as a fill
+    // rule only for the other registers with a unit (C180 ... C880, C470 among them): they are left out.
+    void confereConversao(const LinhaConferida &l)
+    {
+        const QByteArrayView unid = l.campo("UNID");
+        if (unid.isEmpty())
+            return;
+        const auto u = unidade(l.campo("COD_ITEM"), unid);
+        if (!u || u->inventario || u->conversao || u->unidInv.isEmpty() || (u->usoConsumo && l.cod4() == cod("C170")))
+            return;
+        relator.aqui(Regra::CONV_0220, l, "UNID",
+                     QStringLiteral("Unidade diferente da UNID_INV (%1) do item, sem registro 0220 do item (0200 na linha %2) que a converta")
+                         .arg(txt(u->unidInv))
+                         .arg(u->numero),
+                     unid);
+    }
+
+    // A participant's identification and place: CNPJ or CPF and a municipality in Brazil, none of them
+    // abroad; the check digits, the municipality in the IBGE table and the registration valid in its state.
+    void participante(const LinhaConferida &l)
+    {
+        const QByteArrayView pais = l.campo("COD_PAIS"), cnpj = l.campo("CNPJ"), cpf = l.campo("CPF"), mun = l.campo("COD_MUN");
+        const bool brasil = pais == "1058" || pais == "01058";
+        if (!pais.isEmpty() && !brasil) {
+            const QString exterior = QStringLiteral("Participante do exterior (COD_PAIS %1): ").arg(txt(pais));
+            if (!cnpj.isEmpty())
+                relator.aqui(Regra::PAIS_0150, l, "CNPJ", exterior + QStringLiteral("CNPJ deve ficar vazio"), cnpj);
+            if (!cpf.isEmpty())
+                relator.aqui(Regra::PAIS_0150, l, "CPF", exterior + QStringLiteral("CPF deve ficar vazio"), cpf);
+            if (!mun.isEmpty() && mun != "9999999")
+                relator.aqui(Regra::PAIS_0150, l, "COD_MUN", exterior + QStringLiteral("COD_MUN deve ficar vazio ou ser 9999999"), mun);
+            return;
+        }
+        if (brasil) {
+            const QString doBrasil = QStringLiteral("Participante do Brasil (COD_PAIS %1): ").arg(txt(pais));
+            if (cnpj.isEmpty() && cpf.isEmpty())
+                relator.aqui(Regra::PAIS_0150, l, "CNPJ", doBrasil + QStringLiteral("informe o CNPJ ou o CPF"), {});
+            else if (!cnpj.isEmpty() && !cpf.isEmpty())
+                relator.aqui(Regra::PAIS_0150, l, "CPF", doBrasil + QStringLiteral("CNPJ e CPF preenchidos, informe só um deles"), cpf);
+            if (mun.isEmpty())
+                relator.aqui(Regra::PAIS_0150, l, "COD_MUN", doBrasil + QStringLiteral("informe COD_MUN"), {});
+        }
+        if (!cnpj.isEmpty() && !cnpjValido(cnpj))
+            relator.aqui(Regra::DV_0150, l, "CNPJ", QStringLiteral("CNPJ com dígitos verificadores inválidos"), cnpj);
+        if (!cpf.isEmpty() && !cpfValido(cpf))
+            relator.aqui(Regra::DV_0150, l, "CPF", QStringLiteral("CPF com dígitos verificadores inválidos"), cpf);
+        if (mun.isEmpty())
+            return;
+        const QString codMun = QString::fromLatin1(mun);
+        const auto municipio = efd::isValidCodMun(codMun) ? efd::municipio(codMun.toInt()) : std::nullopt;
+        if (!municipio) {
+            relator.aqui(Regra::MUN_0150, l, "COD_MUN", QStringLiteral("Município inexistente na tabela do IBGE"), mun);
+            return;
+        }
+        // A participant without a state registration leaves IE empty: "ISENTO" is no registration.
+        const QByteArrayView ie = l.campo("IE");
+        if (ie.isEmpty())
+            return;
+        if (std::any_of(ie.begin(), ie.end(), [](char ch) { return ch == '.' || ch == '-' || ch == '/' || ch == ' '; }))
+            relator.aqui(Regra::IE_0150, l, "IE", QStringLiteral("IE com pontuação: informe só os dígitos"), ie);
+        else if (ie == "ISENTO")
+            relator.aqui(Regra::IE_0150, l, "IE", QStringLiteral("IE ISENTO: participante sem inscrição estadual deixa IE vazio"), ie);
+        else if (!efd::isValidIe(QString::fromLatin1(ie), municipio->uf))
+            relator.aqui(Regra::IE_0150, l, "IE", QStringLiteral("IE inválida para a UF %1 do município %2").arg(municipio->uf, txt(mun)), ie);
     }
 
     void chaveUnica(const LinhaConferida &l, Regra regra, QSet<QByteArray> &chaves, const QByteArray &k, const char *nomeCampo)
@@ -453,6 +592,8 @@ void ConfereCadastro::linha(const LinhaConferida &l)
     m->referencias0(l);
     if (l.bloco() == '0')
         m->linhaBloco0(l);
+    else if (l.cod4() == cod("C170") || l.cod4() == cod("C425"))
+        m->confereConversao(l);
 }
 
 void ConfereCadastro::fecha()
@@ -474,12 +615,27 @@ std::optional<ConfereCadastro::Linha0200> ConfereCadastro::item(QByteArrayView c
     return Linha0200{QByteArrayView(it->texto, it->tamanho), it->numero};
 }
 
+std::optional<ConfereCadastro::UnidadeDoItem> ConfereCadastro::unidade(QByteArrayView codItem, QByteArrayView unid) const
+{
+    return m->unidade(codItem, unid);
+}
+
 std::optional<ConfereCadastro::Linha0200> ConfereCadastro::participante(QByteArrayView codPart) const
 {
     auto it = m->tabelas[Participante].constFind(QByteArray::fromRawData(codPart.data(), codPart.size()));
     if (it == m->tabelas[Participante].cend())
         return std::nullopt;
     return Linha0200{QByteArrayView(it->texto, it->tamanho), it->numero};
+}
+
+bool cnpjValido(QByteArrayView cnpj)
+{
+    return efd::isValidCnpj(QString::fromLatin1(cnpj));
+}
+
+bool cpfValido(QByteArrayView cpf)
+{
+    return efd::isValidCpf(QString::fromLatin1(cpf));
 }
 
 } // namespace conferencia

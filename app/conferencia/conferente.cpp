@@ -32,15 +32,8 @@ QString textoDia(qint64 jd)
 QByteArray maiusculas(QByteArrayView t)
 {
     QByteArray r(t.data(), t.size());
-    for (char &ch : r) {
-        const auto c = static_cast<unsigned char>(ch);
-        if ((c >= 'a' && c <= 'z') || (c >= 0xE0 && c <= 0xFE && c != 0xF7))
-            ch = char(c - 0x20);
-        else if (c == 0x9A || c == 0x9C || c == 0x9E)
-            ch = char(c - 0x10);
-        else if (c == 0xFF)
-            ch = char(0x9F);
-    }
+    for (char &ch : r)
+        ch = maiuscula(ch);
     return r;
 }
 

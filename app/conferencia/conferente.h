@@ -46,6 +46,16 @@ inline QString txt(QByteArrayView b)
 }
 // Upper case of Windows-1252 text (units are matched ignoring case, as the validator matches them).
 QByteArray maiusculas(QByteArrayView t);
+// The same for one byte.
+inline char maiuscula(char ch)
+{
+    const auto c = static_cast<unsigned char>(ch);
+    if ((c >= 'a' && c <= 'z') || (c >= 0xE0 && c <= 0xFE && c != 0xF7))
+        return char(c - 0x20);
+    if (c == 0x9A || c == 0x9C || c == 0x9E)
+        return char(c - 0x10);
+    return c == 0xFF ? char(0x9F) : ch;
+}
 
 // The positions of the fields by name, for the file's layout version: a small cache per register, keyed by
 // the name's address (the names are literals of the checkers or the layout's own).
