@@ -9,7 +9,8 @@
 
 namespace efd {
 
-// Exactly 14 ASCII digits with both check digits right; all-equal digits are rejected.
+// 14 characters with both check digits right: twelve digits or capital letters (the alphanumeric CNPJ
+// of 07/2026 on, each weighing its character code minus 48) and two digits; all-equal ones are rejected.
 bool isValidCnpj(QStringView cnpj);
 // Exactly 11 ASCII digits with both check digits right; all-equal digits are rejected.
 bool isValidCpf(QStringView cpf);
