@@ -1,6 +1,8 @@
 // A demonstration company filled in code, and a retailer of any size for the benchmarks.
 #include "demoregistros.h"
 
+#include "efd/validadores.h"
+
 #include <algorithm>
 #include <array>
 
@@ -88,6 +90,47 @@ QString digits(qint64 value, int width)
         value /= 10;
     }
     return QString::fromLatin1(buf, width);
+}
+
+// `base` followed by its two check digits (modulo 11, weights from 2 up to `maiorPeso` and round again
+// from the right): the CNPJ with 9, the CPF with no limit (10, 11).
+QString comDigitos(QString base, int maiorPeso)
+{
+    for (int k = 0; k < 2; ++k) {
+        int soma = 0, peso = 2;
+        for (qsizetype j = base.size() - 1; j >= 0; --j) {
+            soma += (base.at(j).unicode() - u'0') * peso;
+            peso = peso == maiorPeso ? 2 : peso + 1;
+        }
+        const int resto = soma % 11;
+        base += QChar(u'0' + (resto < 2 ? 0 : 11 - resto));
+    }
+    return base;
+}
+
+QString cnpj(qint64 base)
+{
+    return comDigitos(digits(base, 12), 9);
+}
+
+QString cpf(qint64 base)
+{
+    return comDigitos(digits(base, 9), 11);
+}
+
+// A São Paulo state registration near `base` (12 digits): its two check digits (the 9th and the 12th)
+// are searched for, as the state's rule gives them.
+QString ieSaoPaulo(qint64 base)
+{
+    QString ie = digits(base, 12);
+    for (int a = 0; a < 10; ++a)
+        for (int b = 0; b < 10; ++b) {
+            ie[8] = QChar(u'0' + a);
+            ie[11] = QChar(u'0' + b);
+            if (efd::isValidIe(ie, u"SP"))
+                return ie;
+        }
+    return QString();
 }
 
 } // namespace
@@ -304,12 +347,15 @@ void preencheVarejo(TEfdLivrano &sped, QDate dtIni, qint64 n)
         const bool pessoaFisica = !estrangeiro && i % 3 == 2;
         if (pessoaFisica) {
             p->NOME = kPessoa[i % kPessoa.size()] + QLatin1Char(' ') + kPessoa[(i / 7) % kPessoa.size()].section(u' ', -1);
-            p->CPF = digits(52998224725 + i * 97, 11);
+            p->CPF = cpf(529982247 + i * 97);
         } else {
             p->NOME = kRazao[i % kRazao.size()] + kNatureza[(i / 3) % kNatureza.size()];
             if (!estrangeiro) {
-                p->CNPJ = digits(11444777000161 + i * 1013, 14);
-                p->IE = digits(110042490114 + i * 31, 12);
+                p->CNPJ = cnpj(114447770001 + i * 1013);
+                // The registration of a company of São Paulo; elsewhere none (a registration is checked
+                // by its state's own rule).
+                if (kMunicipio[i % kMunicipio.size()] / 100000 == 35)
+                    p->IE = ieSaoPaulo(110042490114 + i * 31);
             }
         }
         p->COD_PAIS = estrangeiro ? QStringLiteral("05860") : QStringLiteral("01058");
@@ -387,9 +433,10 @@ void preencheDocumentosVarejo(TEfdLivrano &sped, QDate dtIni, qint64 unidades, q
                 const qint64 imposto = bc * 18 / 100;
                 TRegistroC170 *item = c.RegistroC170New();
                 item->NUM_ITEM = QString::number(i + 1);
-                item->COD_ITEM = QLatin1Char('I') + digits((d * 10 + i) % n, 8);
+                const qint64 k = (d * 10 + i) % n;   // the item, in its inventory unit
+                item->COD_ITEM = QLatin1Char('I') + digits(k, 8);
                 item->QTD = Quantidade::fromRaw((1 + (d + i) % 40) * Quantidade::Scale + (i % 3) * 250000);
-                item->UNID = kUnidade[std::size_t(i) % kUnidade.size()];
+                item->UNID = kUnidade[std::size_t(k) % kUnidade.size()];
                 item->VL_ITEM = centavos(valor);
                 item->IND_MOV = mfSim;
                 item->CST_ICMS = bc ? QStringLiteral("000") : QStringLiteral("060");
@@ -447,16 +494,17 @@ void preencheDocumentosVarejo(TEfdLivrano &sped, QDate dtIni, qint64 unidades, q
             cf->NUM_DOC = QString::number((u % 31) * 200 + cupom + 1);
             cf->DT_DOC = dia->DT_DOC;
             if (cupom % 10 == 0) {
-                cf->CPF_CNPJ = digits(52998224725 + u * 97 + cupom, 11);
+                cf->CPF_CNPJ = cpf(529982247 + u * 97 + cupom);
                 cf->NOM_ADQ = QStringLiteral("Consumidor identificado");
             }
             qint64 doCupom = 0;
             for (int i = 0; i < 5; ++i) {
                 const qint64 valor = 199 + (u * 31 + cupom * 7 + i * 13) % 9000;
                 TRegistroC470 *it = c.RegistroC470New();
-                it->COD_ITEM = QLatin1Char('I') + digits((u * 1000 + cupom * 5 + i) % n, 8);
+                const qint64 k = (u * 1000 + cupom * 5 + i) % n;
+                it->COD_ITEM = QLatin1Char('I') + digits(k, 8);
                 it->QTD = Quantidade::fromRaw((1 + i % 3) * Quantidade::Scale);
-                it->UNID = kUnidade[std::size_t(i) % kUnidade.size()];
+                it->UNID = kUnidade[std::size_t(k) % kUnidade.size()];
                 it->VL_ITEM = centavos(valor);
                 it->CST_ICMS = QStringLiteral("000");
                 it->CFOP = QStringLiteral("5102");
