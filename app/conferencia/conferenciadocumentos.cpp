@@ -88,6 +88,8 @@ struct Familia
     void (*soIdentificacao)(const Documento &, const LinhaConferida &, Relator &);
     // Rules of the family alone, when the document closes (after its summary lines are summed).
     void (*aoFechar)(const Documento &, LinhaGuardada &, Relator &, int versao);
+    // Rules of the family alone on the document's own line, when it opens.
+    void (*aoAbrir)(const Documento &, const LinhaConferida &, Relator &, const Abertura &);
 };
 
 // ---- what only some families have
@@ -113,6 +115,28 @@ void notaAoFechar(const Documento &d, LinhaGuardada &cab, Relator &r, int)
     // items; complementary documents and those of a special regime need their summary lines only.
     if (d.nItens == 0 && (d.codSit == "00" || d.codSit == "01") && d.codMod != "55" && d.codMod != "65")
         r.achado(Regra::C100_SEM_C170, d.cab, nullptr, QStringLiteral("Documento sem registro C170"), {});
+}
+
+// The invoice's dates against the period and each other: issued and entered (or left) by the period's end,
+// not entered before it was issued; a document of a special regime (COD_SIT 08) may be, with a warning.
+// Dates that are not dates are the field check's.
+void notaDatas(const Documento &d, const LinhaConferida &l, Relator &r, const Abertura &a)
+{
+    const qint64 dtDoc = dia(l.campo("DT_DOC")), dtES = dia(l.campo("DT_E_S"));
+    if (a.dtFin && dtDoc > a.dtFin)
+        r.aqui(Regra::C100_DT_DOC, l, "DT_DOC", QStringLiteral("DT_DOC posterior ao fim do período (DT_FIN %1)").arg(textoDia(a.dtFin)), l.campo("DT_DOC"));
+    if (!dtES)
+        return;
+    if (a.dtFin && dtES > a.dtFin)
+        r.aqui(Regra::C100_DT_E_S, l, "DT_E_S", QStringLiteral("DT_E_S posterior ao fim do período (DT_FIN %1)").arg(textoDia(a.dtFin)), l.campo("DT_E_S"));
+    else if (dtDoc && dtES < dtDoc)
+        r.aqui(d.codSit == "08" ? Regra::C100_DT_E_S_REGIME : Regra::C100_DT_E_S, l, "DT_E_S",
+               QStringLiteral("DT_E_S anterior a DT_DOC (%1)").arg(textoDia(dtDoc)), l.campo("DT_E_S"));
+}
+
+void notaAoAbrir(const Documento &d, const LinhaConferida &l, Relator &r, const Abertura &a)
+{
+    notaDatas(d, l, r, a);
 }
 
 void contaAoFechar(const Documento &d, LinhaGuardada &cab, Relator &r, int versao)
@@ -182,14 +206,14 @@ const Familia kFamilias[] = {
      {{{"VL_DOC", "VL_OPR", Regra::C100_VL_DOC}, {"VL_BC_ICMS", "VL_BC_ICMS", Regra::C100_SOMA_C190}, {"VL_ICMS", "VL_ICMS", Regra::C100_SOMA_C190},
        {"VL_BC_ICMS_ST", "VL_BC_ICMS_ST", Regra::C100_SOMA_C190}, {"VL_ICMS_ST", "VL_ICMS_ST", Regra::C100_SOMA_C190},
        {"VL_IPI", "VL_IPI", Regra::C100_SOMA_C190}}},
-     true, notaConfereItens, nullptr, notaAoFechar},
+     true, notaConfereItens, nullptr, notaAoFechar, notaAoAbrir},
     {"C500", "C510", "C590", {ICMS_ST}, {ICMS_ST}, 4,
      {{{"VL_ICMS", "VL_ICMS", Regra::C500_SOMA_C590}, {"VL_ICMS_ST", "VL_ICMS_ST", Regra::C500_SOMA_C590}, FIM}},
-     false, nullptr, contaAnulada, contaAoFechar},
+     false, nullptr, contaAnulada, contaAoFechar, nullptr},
     {"D100", nullptr, "D190", {ICMS_ST}, {ICMS_ST}, 0,
      {{{"VL_BC_ICMS", "VL_BC_ICMS", Regra::D100_SOMA_D190}, {"VL_ICMS", "VL_ICMS", Regra::D100_SOMA_D190}, FIM}},
-     false, nullptr, transporteAnulado, nullptr},
-    {"D500", "D510", "D590", {ICMS_UF}, {ICMS_UF}, 2, {{FIM}}, false, nullptr, telecomAnulado, nullptr},
+     false, nullptr, transporteAnulado, nullptr, nullptr},
+    {"D500", "D510", "D590", {ICMS_UF}, {ICMS_UF}, 2, {{FIM}}, false, nullptr, telecomAnulado, nullptr, nullptr},
 };
 
 #undef FIM
@@ -199,7 +223,7 @@ const Familia kFamilias[] = {
 class ConfereDocumentos : public Conferente
 {
 public:
-    ConfereDocumentos(Relator &relator, const Abertura &) : m_relator(relator)
+    ConfereDocumentos(Relator &relator, const Abertura &abertura) : m_relator(relator), m_abertura(abertura)
     {
         const Leiaute &leiaute = relator.campos().leiaute();
         m_papel.assign(std::size_t(leiaute.numRegistros()), {nullptr, Nenhum});
@@ -251,6 +275,8 @@ private:
         copia(m_doc.indEmit, l.campo("IND_EMIT"));
         if (f.soIdentificacao && m_doc.anulado())
             f.soIdentificacao(m_doc, l, m_relator);
+        if (f.aoAbrir)
+            f.aoAbrir(m_doc, l, m_relator, m_abertura);
     }
 
     void item(const LinhaConferida &l)
@@ -356,6 +382,7 @@ private:
     }
 
     Relator &m_relator;
+    const Abertura &m_abertura;   // filled by the opening register's checker before any document
     std::vector<std::pair<const Familia *, Papel>> m_papel;   // per layout index
     Documento m_doc;
 };
