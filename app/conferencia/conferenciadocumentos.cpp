@@ -54,7 +54,8 @@ struct Documento
 {
     const Familia *familia = nullptr;
     Guardada cab;
-    QByteArray codSit, codMod, indEmit;
+    QByteArray codSit, codMod, indEmit, indOper;
+    quint64 cfopPrimeiroItem = 0;   // chaveDoCodigo() of the first item's CFOP; 0 before it
     std::vector<Combinacao> itens;     // by combination
     std::vector<Combinacao> resumos;
     std::array<qint64, 6> soma{};      // of the summary lines, by Familia::totais
@@ -63,6 +64,16 @@ struct Documento
     std::vector<quint64> numItens;   // few per document: searched in order
 
     bool anulado() const { return codSit == "02" || codSit == "03" || codSit == "04" || codSit == "05"; }
+};
+
+// What a family checks of the CFOP and the CST_ICMS of its items and summary lines.
+enum Codigos : quint8 {
+    ItemSentido = 1,          // the item's CFOP goes the document's way (IND_OPER)
+    ItensMesmoGrupo = 2,      // every item's CFOP starts with the same digit
+    ResumoSentido = 4,        // the summary line's CFOP goes the document's way
+    ResumoSemTitulo = 8,      // the summary line's CFOP is no group title (x.x00, x.x50)
+    ResumoCstNacional = 16,   // the summary line's CST_ICMS starts with 0
+    ResumoNfce = 32,          // an NFC-e's summary line: an outgoing CFOP within the state (5)
 };
 
 // A total of the document against the sum of a field of its summary lines.
@@ -82,6 +93,7 @@ struct Familia
     int comparados;
     std::array<Total, 6> totais;   // up to six; campoDocumento nullptr ends the list
     bool numItemUnico;
+    quint8 codigos;   // Codigos
     // Whether the summary lines are compared with the items: nullptr, whenever there are items.
     bool (*resumoConfereItens)(const Documento &);
     // The void form of the document (COD_SIT 02 to 05): its identification alone. nullptr: not checked here.
@@ -206,14 +218,14 @@ const Familia kFamilias[] = {
      {{{"VL_DOC", "VL_OPR", Regra::C100_VL_DOC}, {"VL_BC_ICMS", "VL_BC_ICMS", Regra::C100_SOMA_C190}, {"VL_ICMS", "VL_ICMS", Regra::C100_SOMA_C190},
        {"VL_BC_ICMS_ST", "VL_BC_ICMS_ST", Regra::C100_SOMA_C190}, {"VL_ICMS_ST", "VL_ICMS_ST", Regra::C100_SOMA_C190},
        {"VL_IPI", "VL_IPI", Regra::C100_SOMA_C190}}},
-     true, notaConfereItens, nullptr, notaAoFechar, notaAoAbrir},
+     true, ItemSentido | ItensMesmoGrupo | ResumoSentido | ResumoNfce, notaConfereItens, nullptr, notaAoFechar, notaAoAbrir},
     {"C500", "C510", "C590", {ICMS_ST}, {ICMS_ST}, 4,
      {{{"VL_ICMS", "VL_ICMS", Regra::C500_SOMA_C590}, {"VL_ICMS_ST", "VL_ICMS_ST", Regra::C500_SOMA_C590}, FIM}},
-     false, nullptr, contaAnulada, contaAoFechar, nullptr},
+     false, ResumoSentido | ResumoSemTitulo, nullptr, contaAnulada, contaAoFechar, nullptr},
     {"D100", nullptr, "D190", {ICMS_ST}, {ICMS_ST}, 0,
      {{{"VL_BC_ICMS", "VL_BC_ICMS", Regra::D100_SOMA_D190}, {"VL_ICMS", "VL_ICMS", Regra::D100_SOMA_D190}, FIM}},
-     false, nullptr, transporteAnulado, nullptr, nullptr},
-    {"D500", "D510", "D590", {ICMS_UF}, {ICMS_UF}, 2, {{FIM}}, false, nullptr, telecomAnulado, nullptr, nullptr},
+     false, ResumoSentido | ResumoSemTitulo | ResumoCstNacional, nullptr, transporteAnulado, nullptr, nullptr},
+    {"D500", "D510", "D590", {ICMS_UF}, {ICMS_UF}, 2, {{FIM}}, false, ItensMesmoGrupo | ResumoCstNacional, nullptr, telecomAnulado, nullptr, nullptr},
 };
 
 #undef FIM
@@ -273,6 +285,7 @@ private:
         copia(m_doc.codSit, l.campo("COD_SIT"));
         copia(m_doc.codMod, l.campo("COD_MOD"));
         copia(m_doc.indEmit, l.campo("IND_EMIT"));
+        copia(m_doc.indOper, l.campo("IND_OPER"));
         if (f.soIdentificacao && m_doc.anulado())
             f.soIdentificacao(m_doc, l, m_relator);
         if (f.aoAbrir)
@@ -290,6 +303,20 @@ private:
                     m_relator.aqui(Regra::NUM_ITEM_UNICO, l, "NUM_ITEM", QStringLiteral("Número de item repetido no documento"), num);
                 else
                     d.numItens.push_back(k);
+            }
+        }
+        if (d.familia->codigos & (ItemSentido | ItensMesmoGrupo)) {
+            const QByteArrayView cfop = l.campo("CFOP");
+            if (d.familia->codigos & ItemSentido)
+                confereSentido(l, cfop);
+            if ((d.familia->codigos & ItensMesmoGrupo) && !cfop.isEmpty() && cfop.size() <= 7) {
+                if (!d.cfopPrimeiroItem)
+                    d.cfopPrimeiroItem = chaveDoCodigo(cfop);
+                else if (cfop.front() != char(d.cfopPrimeiroItem & 0xFF))
+                    m_relator.aqui(Regra::CFOP_MESMO_GRUPO, l, "CFOP",
+                                   QStringLiteral("CFOP de primeiro dígito diferente do CFOP do primeiro item do documento (%1)")
+                                       .arg(textoDaChave(d.cfopPrimeiroItem)),
+                                   cfop);
             }
         }
         ++d.nItens;
@@ -316,6 +343,7 @@ private:
                 break;
             }
         d.resumos.push_back(c);
+        confereCodigos(l);
         for (std::size_t i = 0; i < f.totais.size() && f.totais[i].campoDocumento; ++i)
             d.soma[i] += l.valor0(f.totais[i].campoResumo);
         if (d.nItens == 0 || f.comparados == 0 || (f.resumoConfereItens && !f.resumoConfereItens(d)))
@@ -336,6 +364,41 @@ private:
         }
     }
 
+    // The CFOP's first digit against the document's IND_OPER: 1, 2 or 3 on entries, 5, 6 or 7 on outputs.
+    void confereSentido(const LinhaConferida &l, QByteArrayView cfop)
+    {
+        const QByteArrayView op = m_doc.indOper;
+        if (cfop.isEmpty() || op.size() != 1 || (op[0] != '0' && op[0] != '1'))
+            return;
+        const char c = cfop.front();
+        const bool entrada = c >= '1' && c <= '3', saida = c >= '5' && c <= '7';
+        if (op[0] == '0' ? !entrada : !saida)
+            m_relator.aqui(Regra::CFOP_IND_OPER, l, "CFOP",
+                           op[0] == '0' ? QStringLiteral("CFOP de documento de entrada (IND_OPER 0) deve começar com 1, 2 ou 3")
+                                        : QStringLiteral("CFOP de documento de saída (IND_OPER 1) deve começar com 5, 6 ou 7"),
+                           cfop);
+    }
+
+    // A summary line's CFOP and CST_ICMS, as its family wants them.
+    void confereCodigos(const LinhaConferida &l)
+    {
+        const quint8 codigos = m_doc.familia->codigos;
+        const QByteArrayView cfop = l.campo("CFOP");
+        if ((codigos & ResumoNfce) && m_doc.codMod == "65") {
+            if (!cfop.isEmpty() && cfop.front() != '5')
+                m_relator.aqui(Regra::C190_NFCE_CFOP, l, "CFOP", QStringLiteral("CFOP de NFC-e (modelo 65) deve começar com 5"), cfop);
+        } else if (codigos & ResumoSentido) {
+            confereSentido(l, cfop);
+        }
+        if ((codigos & ResumoSemTitulo) && cfop.size() == 4 && (cfop.sliced(2) == "00" || cfop.sliced(2) == "50"))
+            m_relator.aqui(Regra::CFOP_TITULO, l, "CFOP", QStringLiteral("CFOP %1 é título de grupo, não código de operação").arg(txt(cfop)), cfop);
+        if (codigos & ResumoCstNacional) {
+            const QByteArrayView cst = l.campo("CST_ICMS");
+            if (!cst.isEmpty() && cst.front() != '0')
+                m_relator.aqui(Regra::CST_ICMS_ORIGEM, l, "CST_ICMS", QStringLiteral("CST_ICMS deve começar com 0"), cst);
+        }
+    }
+
     void fechaDocumento()
     {
         if (!m_doc.familia)
@@ -351,6 +414,7 @@ private:
                 d.itens.clear();
                 d.resumos.clear();
                 d.numItens.clear();
+                d.cfopPrimeiroItem = 0;
                 d.soma = {};
                 d.somaVlItem = 0;
                 d.nItens = 0;
