@@ -94,6 +94,7 @@ struct Familia
     std::array<Total, 6> totais;   // up to six; campoDocumento nullptr ends the list
     bool numItemUnico;
     quint8 codigos;   // Codigos
+    bool terceiroEntrada;   // a third party's document (IND_EMIT 1) is an entry (IND_OPER 0)
     // Whether the summary lines are compared with the items: nullptr, whenever there are items.
     bool (*resumoConfereItens)(const Documento &);
     // The void form of the document (COD_SIT 02 to 05): its identification alone. nullptr: not checked here.
@@ -218,14 +219,14 @@ const Familia kFamilias[] = {
      {{{"VL_DOC", "VL_OPR", Regra::C100_VL_DOC}, {"VL_BC_ICMS", "VL_BC_ICMS", Regra::C100_SOMA_C190}, {"VL_ICMS", "VL_ICMS", Regra::C100_SOMA_C190},
        {"VL_BC_ICMS_ST", "VL_BC_ICMS_ST", Regra::C100_SOMA_C190}, {"VL_ICMS_ST", "VL_ICMS_ST", Regra::C100_SOMA_C190},
        {"VL_IPI", "VL_IPI", Regra::C100_SOMA_C190}}},
-     true, ItemSentido | ItensMesmoGrupo | ResumoSentido | ResumoNfce, notaConfereItens, nullptr, notaAoFechar, notaAoAbrir},
+     true, ItemSentido | ItensMesmoGrupo | ResumoSentido | ResumoNfce, true, notaConfereItens, nullptr, notaAoFechar, notaAoAbrir},
     {"C500", "C510", "C590", {ICMS_ST}, {ICMS_ST}, 4,
      {{{"VL_ICMS", "VL_ICMS", Regra::C500_SOMA_C590}, {"VL_ICMS_ST", "VL_ICMS_ST", Regra::C500_SOMA_C590}, FIM}},
-     false, ResumoSentido | ResumoSemTitulo, nullptr, contaAnulada, contaAoFechar, nullptr},
+     false, ResumoSentido | ResumoSemTitulo, false, nullptr, contaAnulada, contaAoFechar, nullptr},
     {"D100", nullptr, "D190", {ICMS_ST}, {ICMS_ST}, 0,
      {{{"VL_BC_ICMS", "VL_BC_ICMS", Regra::D100_SOMA_D190}, {"VL_ICMS", "VL_ICMS", Regra::D100_SOMA_D190}, FIM}},
-     false, ResumoSentido | ResumoSemTitulo | ResumoCstNacional, nullptr, transporteAnulado, nullptr, nullptr},
-    {"D500", "D510", "D590", {ICMS_UF}, {ICMS_UF}, 2, {{FIM}}, false, ItensMesmoGrupo | ResumoCstNacional, nullptr, telecomAnulado, nullptr, nullptr},
+     false, ResumoSentido | ResumoSemTitulo | ResumoCstNacional, true, nullptr, transporteAnulado, nullptr, nullptr},
+    {"D500", "D510", "D590", {ICMS_UF}, {ICMS_UF}, 2, {{FIM}}, false, ItensMesmoGrupo | ResumoCstNacional, false, nullptr, telecomAnulado, nullptr, nullptr},
 };
 
 #undef FIM
@@ -288,6 +289,9 @@ private:
         copia(m_doc.indOper, l.campo("IND_OPER"));
         if (f.soIdentificacao && m_doc.anulado())
             f.soIdentificacao(m_doc, l, m_relator);
+        if (f.terceiroEntrada && m_doc.indEmit == "1" && !m_doc.indOper.isEmpty() && m_doc.indOper != "0")
+            m_relator.aqui(Regra::DOC_TERCEIRO_ENTRADA, l, "IND_OPER", QStringLiteral("Documento emitido por terceiro (IND_EMIT 1) deve ser de entrada: IND_OPER 0"),
+                           m_doc.indOper);
         if (f.aoAbrir)
             f.aoAbrir(m_doc, l, m_relator, m_abertura);
     }
