@@ -147,9 +147,34 @@ void notaDatas(const Documento &d, const LinhaConferida &l, Relator &r, const Ab
                QStringLiteral("DT_E_S anterior a DT_DOC (%1)").arg(textoDia(dtDoc)), l.campo("DT_E_S"));
 }
 
+// A denied invoice (COD_SIT 04) or a voided number (05) is an electronic one's alone.
+void notaSituacao(const Documento &d, const LinhaConferida &l, Relator &r)
+{
+    if ((d.codSit == "04" || d.codSit == "05") && d.codMod != "55" && d.codMod != "65")
+        r.aqui(Regra::C100_COD_SIT_MODELO, l, "COD_SIT",
+               QStringLiteral("COD_SIT %1 só se aplica a NF-e (modelo 55) e NFC-e (modelo 65)").arg(txt(d.codSit)), d.codSit);
+}
+
+// An NFC-e (65) is an output to a consumer: no participant, and no tax the consumer sale does not have.
+// A void one's fields are its short form's (notaAnulada).
+void notaNfce(const Documento &d, const LinhaConferida &l, Relator &r)
+{
+    if (d.codMod != "65")
+        return;
+    if (d.indOper == "0")
+        r.aqui(Regra::C100_NFCE, l, "IND_OPER", QStringLiteral("NFC-e (modelo 65) não pode ser de entrada (IND_OPER 0)"), d.indOper);
+    if (d.anulado())
+        return;
+    for (const char *nome : {"COD_PART", "VL_BC_ICMS_ST", "VL_ICMS_ST", "VL_IPI", "VL_PIS", "VL_COFINS", "VL_PIS_ST", "VL_COFINS_ST"})
+        if (const QByteArrayView v = l.campo(nome); !v.isEmpty())
+            r.aqui(Regra::C100_NFCE, l, nome, QStringLiteral("Campo %1 deve ficar vazio em NFC-e (modelo 65)").arg(QLatin1String(nome)), v);
+}
+
 void notaAoAbrir(const Documento &d, const LinhaConferida &l, Relator &r, const Abertura &a)
 {
     notaDatas(d, l, r, a);
+    notaSituacao(d, l, r);
+    notaNfce(d, l, r);
 }
 
 void contaAoFechar(const Documento &d, LinhaGuardada &cab, Relator &r, int versao)
@@ -162,10 +187,11 @@ void contaAoFechar(const Documento &d, LinhaGuardada &cab, Relator &r, int versa
                  QStringLiteral("de VL_FORN + VL_DA + VL_SERV_NT + VL_TERC - VL_DESC - ENER_INJET - OUTRAS_DED"));
 }
 
-// A cancelled, denied or voided bill, transport or telecom document carries its identification alone:
-// a bill and a telecom document with their date (an electronic bill, model 66, with its key), a
-// transport document with its CT-e key (models 57, 63 and 67, but for a voided number). Every other
-// filled field is an error, and so is a missing date or key.
+// A cancelled, denied or voided invoice, bill, transport or telecom document carries its identification
+// alone: an invoice with its key (an NF-e's and an own NFC-e's, but for a voided number), a bill and a
+// telecom document with their date (an electronic bill, model 66, with its key), a transport document
+// with its CT-e key (models 57, 63 and 67, but for a voided number). Every other filled field is an
+// error, and so is a missing date or key.
 void soIdentificacao(const Documento &d, const LinhaConferida &l, Relator &r, std::array<const char *, 2> proprios, const char *exigido)
 {
     static const char *const kIdentificacao[] = {"REG", "IND_OPER", "IND_EMIT", "COD_MOD", "COD_SIT", "SER", "NUM_DOC"};
@@ -190,6 +216,13 @@ void soIdentificacao(const Documento &d, const LinhaConferida &l, Relator &r, st
     if (exigido && l.campo(exigido).isEmpty())
         r.aqui(Regra::DOC_ANULADO_CAMPOS, l, exigido,
                QStringLiteral("Campo %1 é obrigatório em documento com COD_SIT %2").arg(QLatin1String(exigido), txt(d.codSit)), {});
+}
+
+// The key of an NF-e and an own NFC-e is required but for a voided number; a voided number may carry it.
+void notaAnulada(const Documento &d, const LinhaConferida &l, Relator &r)
+{
+    const bool chave = d.codSit != "05" && (d.codMod == "55" || (d.codMod == "65" && d.indEmit == "0"));
+    soIdentificacao(d, l, r, {"CHV_NFE", nullptr}, chave ? "CHV_NFE" : nullptr);
 }
 
 void contaAnulada(const Documento &d, const LinhaConferida &l, Relator &r)
@@ -219,7 +252,7 @@ const Familia kFamilias[] = {
      {{{"VL_DOC", "VL_OPR", Regra::C100_VL_DOC}, {"VL_BC_ICMS", "VL_BC_ICMS", Regra::C100_SOMA_C190}, {"VL_ICMS", "VL_ICMS", Regra::C100_SOMA_C190},
        {"VL_BC_ICMS_ST", "VL_BC_ICMS_ST", Regra::C100_SOMA_C190}, {"VL_ICMS_ST", "VL_ICMS_ST", Regra::C100_SOMA_C190},
        {"VL_IPI", "VL_IPI", Regra::C100_SOMA_C190}}},
-     true, ItemSentido | ItensMesmoGrupo | ResumoSentido | ResumoNfce, true, notaConfereItens, nullptr, notaAoFechar, notaAoAbrir},
+     true, ItemSentido | ItensMesmoGrupo | ResumoSentido | ResumoNfce, true, notaConfereItens, notaAnulada, notaAoFechar, notaAoAbrir},
     {"C500", "C510", "C590", {ICMS_ST}, {ICMS_ST}, 4,
      {{{"VL_ICMS", "VL_ICMS", Regra::C500_SOMA_C590}, {"VL_ICMS_ST", "VL_ICMS_ST", Regra::C500_SOMA_C590}, FIM}},
      false, ResumoSentido | ResumoSemTitulo, false, nullptr, contaAnulada, contaAoFechar, nullptr},
