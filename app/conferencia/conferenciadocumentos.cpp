@@ -4,6 +4,8 @@
 // function of its row.
 #include "conferentes.h"
 
+#include "efd/validadores.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -95,6 +97,11 @@ struct Familia
     bool numItemUnico;
     quint8 codigos;   // Codigos
     bool terceiroEntrada;   // a third party's document (IND_EMIT 1) is an entry (IND_OPER 0)
+    // The access key's field, and the documents whose key is checked against them (nullptr: none).
+    const char *campoChave;
+    bool (*temChave)(const Documento &);
+    // The documents whose SER has three positions (nullptr: none).
+    bool (*serieTres)(const Documento &);
     // Whether the summary lines are compared with the items: nullptr, whenever there are items.
     bool (*resumoConfereItens)(const Documento &);
     // The void form of the document (COD_SIT 02 to 05): its identification alone. nullptr: not checked here.
@@ -106,6 +113,30 @@ struct Familia
 };
 
 // ---- what only some families have
+
+// An NF-e's key, and an own NFC-e's (a third party's NFC-e is not one the company records with its key).
+bool notaTemChave(const Documento &d)
+{
+    return d.codMod == "55" || (d.codMod == "65" && d.indEmit == "0");
+}
+
+// An electronic bill (model 66) has a key.
+bool contaTemChave(const Documento &d)
+{
+    return d.codMod == "66";
+}
+
+// A CT-e (57), a BP-e (63) and a CT-e OS (67) have a key; the series of a CT-e and a CT-e OS has three
+// positions.
+bool transporteTemChave(const Documento &d)
+{
+    return d.codMod == "57" || d.codMod == "63" || d.codMod == "67";
+}
+
+bool transporteSerieTres(const Documento &d)
+{
+    return d.codMod == "57" || d.codMod == "67";
+}
 
 // An own NF-e or NFC-e lists only some items; complementary documents and those of a special regime
 // (COD_SIT 06, 07, 08) need no items: the summary lines are not compared with them.
@@ -175,6 +206,11 @@ void notaAoAbrir(const Documento &d, const LinhaConferida &l, Relator &r, const 
     notaDatas(d, l, r, a);
     notaSituacao(d, l, r);
     notaNfce(d, l, r);
+    // A void document's key is its short form's (notaAnulada).
+    if (!d.anulado() && notaTemChave(d) && l.campo("CHV_NFE").isEmpty())
+        r.aqui(Regra::C100_CHV_NFE, l, "CHV_NFE",
+               QStringLiteral("Campo CHV_NFE é obrigatório em documento de modelo %1%2").arg(txt(d.codMod), d.codMod == "65" ? QStringLiteral(" próprio") : QString()),
+               {});
 }
 
 void contaAoFechar(const Documento &d, LinhaGuardada &cab, Relator &r, int versao)
@@ -185,6 +221,38 @@ void contaAoFechar(const Documento &d, LinhaGuardada &cab, Relator &r, int versa
                             - cab.valor0("ENER_INJET") - cab.valor0("OUTRAS_DED");
     confereTotal(d, cab, r, Regra::C500_VL_DOC, "VL_DOC", esperado,
                  QStringLiteral("de VL_FORN + VL_DA + VL_SERV_NT + VL_TERC - VL_DESC - ENER_INJET - OUTRAS_DED"));
+}
+
+bool soDigitos(QByteArrayView t)
+{
+    return std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Two numbers written with or without leading zeros are the same; an empty text is 0. Texts that are not
+// numbers are never the same.
+bool mesmoNumero(QByteArrayView a, QByteArrayView b)
+{
+    if (!soDigitos(a) || !soDigitos(b))
+        return false;
+    auto semZeros = [](QByteArrayView t) {
+        while (!t.isEmpty() && t.front() == '0')
+            t = t.sliced(1);
+        return t;
+    };
+    return semZeros(a) == semZeros(b);
+}
+
+// The access key's check digit: modulus 11 of its first 43 digits weighted 2 to 9 from the right, 0 when
+// the remainder is 0 or 1.
+char digitoDaChave(QByteArrayView chave)
+{
+    int soma = 0, peso = 2;
+    for (qsizetype i = 42; i >= 0; --i) {
+        soma += (chave[i] - '0') * peso;
+        peso = peso == 9 ? 2 : peso + 1;
+    }
+    const int resto = soma % 11;
+    return char('0' + (resto < 2 ? 0 : 11 - resto));
 }
 
 // A cancelled, denied or voided invoice, bill, transport or telecom document carries its identification
@@ -252,14 +320,14 @@ const Familia kFamilias[] = {
      {{{"VL_DOC", "VL_OPR", Regra::C100_VL_DOC}, {"VL_BC_ICMS", "VL_BC_ICMS", Regra::C100_SOMA_C190}, {"VL_ICMS", "VL_ICMS", Regra::C100_SOMA_C190},
        {"VL_BC_ICMS_ST", "VL_BC_ICMS_ST", Regra::C100_SOMA_C190}, {"VL_ICMS_ST", "VL_ICMS_ST", Regra::C100_SOMA_C190},
        {"VL_IPI", "VL_IPI", Regra::C100_SOMA_C190}}},
-     true, ItemSentido | ItensMesmoGrupo | ResumoSentido | ResumoNfce, true, notaConfereItens, notaAnulada, notaAoFechar, notaAoAbrir},
+     true, ItemSentido | ItensMesmoGrupo | ResumoSentido | ResumoNfce, true, "CHV_NFE", notaTemChave, notaTemChave, notaConfereItens, notaAnulada, notaAoFechar, notaAoAbrir},
     {"C500", "C510", "C590", {ICMS_ST}, {ICMS_ST}, 4,
      {{{"VL_ICMS", "VL_ICMS", Regra::C500_SOMA_C590}, {"VL_ICMS_ST", "VL_ICMS_ST", Regra::C500_SOMA_C590}, FIM}},
-     false, ResumoSentido | ResumoSemTitulo, false, nullptr, contaAnulada, contaAoFechar, nullptr},
+     false, ResumoSentido | ResumoSemTitulo, false, "CHV_DOCe", contaTemChave, nullptr, nullptr, contaAnulada, contaAoFechar, nullptr},
     {"D100", nullptr, "D190", {ICMS_ST}, {ICMS_ST}, 0,
      {{{"VL_BC_ICMS", "VL_BC_ICMS", Regra::D100_SOMA_D190}, {"VL_ICMS", "VL_ICMS", Regra::D100_SOMA_D190}, FIM}},
-     false, ResumoSentido | ResumoSemTitulo | ResumoCstNacional, true, nullptr, transporteAnulado, nullptr, nullptr},
-    {"D500", "D510", "D590", {ICMS_UF}, {ICMS_UF}, 2, {{FIM}}, false, ItensMesmoGrupo | ResumoCstNacional, false, nullptr, telecomAnulado, nullptr, nullptr},
+     false, ResumoSentido | ResumoSemTitulo | ResumoCstNacional, true, "CHV_CTE", transporteTemChave, transporteSerieTres, nullptr, transporteAnulado, nullptr, nullptr},
+    {"D500", "D510", "D590", {ICMS_UF}, {ICMS_UF}, 2, {{FIM}}, false, ItensMesmoGrupo | ResumoCstNacional, false, nullptr, nullptr, nullptr, nullptr, telecomAnulado, nullptr, nullptr},
 };
 
 #undef FIM
@@ -325,6 +393,12 @@ private:
         if (f.terceiroEntrada && m_doc.indEmit == "1" && !m_doc.indOper.isEmpty() && m_doc.indOper != "0")
             m_relator.aqui(Regra::DOC_TERCEIRO_ENTRADA, l, "IND_OPER", QStringLiteral("Documento emitido por terceiro (IND_EMIT 1) deve ser de entrada: IND_OPER 0"),
                            m_doc.indOper);
+        if (f.serieTres && f.serieTres(m_doc))
+            if (const QByteArrayView ser = l.campo("SER"); ser.size() != 3)
+                m_relator.aqui(Regra::SERIE_TRES_POSICOES, l, "SER",
+                               QStringLiteral("SER deve ter três posições (000 quando sem série) em documento de modelo %1").arg(txt(m_doc.codMod)), ser);
+        if (f.campoChave && f.temChave(m_doc))
+            confereChave(l, f.campoChave);
         if (f.aoAbrir)
             f.aoAbrir(m_doc, l, m_relator, m_abertura);
     }
@@ -399,6 +473,41 @@ private:
                 m_relator.confere(Regra::RESUMO_SOMA_ITENS, l.guarda(), nome, *v, it->v[std::size_t(i)],
                                   QStringLiteral("da soma dos registros %1 da combinação %2").arg(QLatin1String(f.item), textoCombinacao(c)));
         }
+    }
+
+    // The access key of the document just opened: 44 digits with their check digit, then what it says
+    // against the line: an own document's state and company (the base of 0000's CNPJ), the model, the
+    // series and the number. An empty key is the rules' on required fields.
+    void confereChave(const LinhaConferida &l, const char *campo)
+    {
+        const QByteArrayView k = l.campo(campo);
+        if (k.isEmpty())
+            return;
+        if (k.size() != 44 || !soDigitos(k)) {
+            m_relator.aqui(Regra::CHAVE_DIGITO, l, campo, QStringLiteral("Chave de acesso deve ter 44 dígitos"), k);
+            return;
+        }
+        if (const char dv = digitoDaChave(k); dv != k[43]) {
+            m_relator.aqui(Regra::CHAVE_DIGITO, l, campo, QStringLiteral("Dígito verificador da chave de acesso inválido: o calculado é %1").arg(QLatin1Char(dv)), k);
+            return;
+        }
+        const auto difere = [&](const QString &mensagem) { m_relator.aqui(Regra::CHAVE_DOCUMENTO, l, campo, mensagem, k); };
+        if (m_doc.indEmit == "0") {
+            if (m_ufIbge < 0)
+                m_ufIbge = efd::ufIbgeCode(QString::fromLatin1(m_abertura.uf));
+            if (m_ufIbge > 0 && (k[0] - '0') * 10 + (k[1] - '0') != m_ufIbge)
+                difere(QStringLiteral("Código da UF na chave de acesso (%1) difere do da UF %2 do registro 0000 (%3)")
+                           .arg(txt(k.first(2)), txt(m_abertura.uf))
+                           .arg(m_ufIbge));
+            if (const QByteArrayView cnpj = m_abertura.cnpj; cnpj.size() == 14 && k.sliced(6, 8) != cnpj.first(8))
+                difere(QStringLiteral("Raiz do CNPJ na chave de acesso (%1) difere da do CNPJ do registro 0000 (%2)").arg(txt(k.sliced(6, 8)), txt(cnpj.first(8))));
+        }
+        if (k.sliced(20, 2) != m_doc.codMod)
+            difere(QStringLiteral("Modelo na chave de acesso (%1) difere de COD_MOD (%2)").arg(txt(k.sliced(20, 2)), txt(m_doc.codMod)));
+        if (const QByteArrayView ser = l.campo("SER"); !mesmoNumero(k.sliced(22, 3), ser))
+            difere(QStringLiteral("Série na chave de acesso (%1) difere de SER (%2)").arg(txt(k.sliced(22, 3)), txt(ser)));
+        if (const QByteArrayView num = l.campo("NUM_DOC"); !mesmoNumero(k.sliced(25, 9), num))
+            difere(QStringLiteral("Número na chave de acesso (%1) difere de NUM_DOC (%2)").arg(txt(k.sliced(25, 9)), txt(num)));
     }
 
     // The CFOP's first digit against the document's IND_OPER: 1, 2 or 3 on entries, 5, 6 or 7 on outputs.
@@ -484,6 +593,7 @@ private:
 
     Relator &m_relator;
     const Abertura &m_abertura;   // filled by the opening register's checker before any document
+    int m_ufIbge = -1;            // IBGE code of 0000's UF (0: none); -1 before the first key
     std::vector<std::pair<const Familia *, Papel>> m_papel;   // per layout index
     Documento m_doc;
 };
