@@ -8,6 +8,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
+
+#include <QStringList>
 
 namespace conferencia {
 
@@ -49,6 +52,154 @@ Combinacao combinacao(const LinhaConferida &l)
     return c;
 }
 
+// The keys of the documents read so far, for a document given twice. Each key is kept once, packed (a
+// digit in half a byte, a field's end in half a byte, any other byte in one and a half), after its line's
+// number, in blocks of 1 MiB; a table of 8-byte slots (24 bits of the key's hash and the key's place)
+// finds it again, no fuller than three quarters. A document of ordinary fields costs its packed key (an
+// NF-e's about 35 bytes), 4 to 6 bytes of line number and length, and 11 to 21 bytes of table.
+class ChavesVistas
+{
+public:
+    void inicia()
+    {
+        m_chave.clear();
+        m_meio = false;
+    }
+    // The next field of the key being made.
+    void junta(QByteArrayView campo)
+    {
+        for (const char c : campo) {
+            if (c >= '0' && c <= '9') {
+                meioByte(quint8(c - '0'));
+            } else {
+                meioByte(0xB);
+                meioByte(quint8(quint8(c) >> 4));
+                meioByte(quint8(c & 0xF));
+            }
+        }
+        meioByte(0xA);
+    }
+    // The line of the document read before with the key made; 0 when none was (the key is then kept with
+    // `linha`).
+    qint64 confere(qint64 linha)
+    {
+        if ((m_n + 1) * 4 > m_tabela.size() * 3)
+            cresce();
+        const quint64 h = espalha(m_chave.data(), m_chave.size());
+        const quint64 marca = h >> 40, mascara = m_tabela.size() - 1;
+        std::size_t i = std::size_t(h & mascara);
+        for (; m_tabela[i]; i = (i + 1) & mascara) {
+            if ((m_tabela[i] >> 40) != marca)
+                continue;
+            const Lida r = le((m_tabela[i] & kLugar) - 1);
+            if (r.tamanho == m_chave.size() && std::memcmp(r.bytes, m_chave.data(), r.tamanho) == 0)
+                return r.linha;
+        }
+        m_tabela[i] = (marca << 40) | (guarda(linha) + 1);
+        ++m_n;
+        return 0;
+    }
+
+private:
+    static constexpr std::size_t kBloco = std::size_t(1) << 20;
+    static constexpr quint64 kLugar = (quint64(1) << 40) - 1;
+
+    struct Lida
+    {
+        qint64 linha;
+        std::size_t tamanho;
+        const quint8 *bytes;
+    };
+
+    void meioByte(quint8 n)
+    {
+        if (m_meio)
+            m_chave.back() = quint8((m_chave.back() & 0xF0) | n);
+        else
+            m_chave.push_back(quint8(n << 4 | 0xF));
+        m_meio = !m_meio;
+    }
+
+    static quint64 espalha(const quint8 *b, std::size_t n)
+    {
+        quint64 h = 0xcbf29ce484222325ull;
+        for (std::size_t i = 0; i < n; ++i)
+            h = (h ^ b[i]) * 0x100000001b3ull;
+        h ^= h >> 33;
+        h *= 0xff51afd7ed558ccdull;
+        h ^= h >> 33;
+        return h;
+    }
+
+    static std::size_t leNumero(const quint8 *&p)
+    {
+        std::size_t v = 0;
+        for (int s = 0;; s += 7) {
+            const quint8 b = *p++;
+            v |= std::size_t(b & 0x7F) << s;
+            if (!(b & 0x80))
+                return v;
+        }
+    }
+    static void poeNumero(quint8 *&p, std::size_t v)
+    {
+        for (; v >= 0x80; v >>= 7)
+            *p++ = quint8(v | 0x80);
+        *p++ = quint8(v);
+    }
+
+    Lida le(quint64 lugar) const
+    {
+        const quint8 *p = m_blocos[std::size_t(lugar / kBloco)].get() + lugar % kBloco;
+        Lida r;
+        r.linha = qint64(leNumero(p));
+        r.tamanho = leNumero(p);
+        r.bytes = p;
+        return r;
+    }
+
+    // Keeps the key made; its place.
+    quint64 guarda(qint64 linha)
+    {
+        const std::size_t precisa = 20 + m_chave.size();
+        if (m_blocos.empty() || m_usado + precisa > kBloco) {
+            m_blocos.push_back(std::make_unique<quint8[]>(std::max(kBloco, precisa)));
+            m_usado = 0;
+        }
+        const quint64 lugar = quint64(m_blocos.size() - 1) * kBloco + m_usado;
+        quint8 *p = m_blocos.back().get() + m_usado;
+        quint8 *const inicio = p;
+        poeNumero(p, std::size_t(linha));
+        poeNumero(p, m_chave.size());
+        std::memcpy(p, m_chave.data(), m_chave.size());
+        m_usado += std::size_t(p - inicio) + m_chave.size();
+        return lugar;
+    }
+
+    void cresce()
+    {
+        std::vector<quint64> velha(std::max<std::size_t>(1024, m_tabela.size() * 2));
+        velha.swap(m_tabela);
+        const quint64 mascara = m_tabela.size() - 1;
+        for (const quint64 s : velha) {
+            if (!s)
+                continue;
+            const Lida r = le((s & kLugar) - 1);
+            std::size_t i = std::size_t(espalha(r.bytes, r.tamanho) & mascara);
+            while (m_tabela[i])
+                i = (i + 1) & mascara;
+            m_tabela[i] = s;
+        }
+    }
+
+    std::vector<quint8> m_chave;   // the key being made
+    bool m_meio = false;
+    std::vector<std::unique_ptr<quint8[]>> m_blocos;
+    std::size_t m_usado = 0;   // of the last block
+    std::vector<quint64> m_tabela;
+    std::size_t m_n = 0;
+};
+
 struct Familia;
 
 // The open document.
@@ -66,6 +217,21 @@ struct Documento
     std::vector<quint64> numItens;   // few per document: searched in order
 
     bool anulado() const { return codSit == "02" || codSit == "03" || codSit == "04" || codSit == "05"; }
+};
+
+// A field of a document's key: always, or only in a third party's document (IND_EMIT 1).
+struct CampoChave
+{
+    const char *nome = nullptr;
+    bool soTerceiro = false;
+};
+
+// A key that a document must not repeat, the rule it breaks, and which documents have it (nullptr: all).
+struct Repeticao
+{
+    std::array<CampoChave, 8> campos;
+    Regra regra;
+    bool (*aplica)(const Documento &);
 };
 
 // What a family checks of the CFOP and the CST_ICMS of its items and summary lines.
@@ -102,6 +268,9 @@ struct Familia
     bool (*temChave)(const Documento &);
     // The documents whose SER has three positions (nullptr: none).
     bool (*serieTres)(const Documento &);
+    // The keys a document must not repeat, in order: a document that repeats one is not checked for the
+    // next. An empty list of fields ends them.
+    std::array<Repeticao, 2> repeticoes;
     // Whether the summary lines are compared with the items: nullptr, whenever there are items.
     bool (*resumoConfereItens)(const Documento &);
     // The void form of the document (COD_SIT 02 to 05): its identification alone. nullptr: not checked here.
@@ -136,6 +305,12 @@ bool transporteTemChave(const Documento &d)
 bool transporteSerieTres(const Documento &d)
 {
     return d.codMod == "57" || d.codMod == "67";
+}
+
+// An invoice other than an NF-e and an NFC-e.
+bool notaDePapel(const Documento &d)
+{
+    return d.codMod != "55" && d.codMod != "65";
 }
 
 // An own NF-e or NFC-e lists only some items; complementary documents and those of a special regime
@@ -313,6 +488,9 @@ void telecomAnulado(const Documento &d, const LinhaConferida &l, Relator &r)
 #define ICMS_UF "VL_BC_ICMS", "VL_ICMS", "VL_BC_ICMS_UF", "VL_ICMS_UF"
 #define FIM {nullptr, nullptr, Regra::RESUMO_UNICO}
 
+#define T(nome) CampoChave{nome, true}
+#define SEM_REPETICAO {{}, Regra::DOC_REPETIDO, nullptr}
+
 // The families of documents. A new family: one row here, its registers in interessesDocumentos() come
 // from this table, its rules in regrascruzadas.def, its cases in tests/app/conferencia/casos/.
 const Familia kFamilias[] = {
@@ -320,16 +498,27 @@ const Familia kFamilias[] = {
      {{{"VL_DOC", "VL_OPR", Regra::C100_VL_DOC}, {"VL_BC_ICMS", "VL_BC_ICMS", Regra::C100_SOMA_C190}, {"VL_ICMS", "VL_ICMS", Regra::C100_SOMA_C190},
        {"VL_BC_ICMS_ST", "VL_BC_ICMS_ST", Regra::C100_SOMA_C190}, {"VL_ICMS_ST", "VL_ICMS_ST", Regra::C100_SOMA_C190},
        {"VL_IPI", "VL_IPI", Regra::C100_SOMA_C190}}},
-     true, ItemSentido | ItensMesmoGrupo | ResumoSentido | ResumoNfce, true, "CHV_NFE", notaTemChave, notaTemChave, notaConfereItens, notaAnulada, notaAoFechar, notaAoAbrir},
+     true, ItemSentido | ItensMesmoGrupo | ResumoSentido | ResumoNfce, true, "CHV_NFE", notaTemChave, notaTemChave,
+     {{{{{{"IND_OPER"}, {"IND_EMIT"}, T("COD_PART"), {"COD_MOD"}, {"COD_SIT"}, {"SER"}, {"NUM_DOC"}, {"CHV_NFE"}}}, Regra::DOC_REPETIDO, nullptr},
+       {{{{"IND_EMIT"}, {"COD_SIT"}, {"COD_PART"}, {"SER"}, {"NUM_DOC"}}}, Regra::C100_REPETIDO, notaDePapel}}},
+     notaConfereItens, notaAnulada, notaAoFechar, notaAoAbrir},
     {"C500", "C510", "C590", {ICMS_ST}, {ICMS_ST}, 4,
      {{{"VL_ICMS", "VL_ICMS", Regra::C500_SOMA_C590}, {"VL_ICMS_ST", "VL_ICMS_ST", Regra::C500_SOMA_C590}, FIM}},
-     false, ResumoSentido | ResumoSemTitulo, false, "CHV_DOCe", contaTemChave, nullptr, nullptr, contaAnulada, contaAoFechar, nullptr},
+     false, ResumoSentido | ResumoSemTitulo, false, "CHV_DOCe", contaTemChave, nullptr,
+     {{{{{{"IND_OPER"}, {"IND_EMIT"}, {"COD_PART"}, {"SER"}, {"SUB"}, {"NUM_DOC"}, {"DT_DOC"}, {"CHV_DOCe"}}}, Regra::DOC_REPETIDO, nullptr}, SEM_REPETICAO}},
+     nullptr, contaAnulada, contaAoFechar, nullptr},
     {"D100", nullptr, "D190", {ICMS_ST}, {ICMS_ST}, 0,
      {{{"VL_BC_ICMS", "VL_BC_ICMS", Regra::D100_SOMA_D190}, {"VL_ICMS", "VL_ICMS", Regra::D100_SOMA_D190}, FIM}},
-     false, ResumoSentido | ResumoSemTitulo | ResumoCstNacional, true, "CHV_CTE", transporteTemChave, transporteSerieTres, nullptr, transporteAnulado, nullptr, nullptr},
-    {"D500", "D510", "D590", {ICMS_UF}, {ICMS_UF}, 2, {{FIM}}, false, ItensMesmoGrupo | ResumoCstNacional, false, nullptr, nullptr, nullptr, nullptr, telecomAnulado, nullptr, nullptr},
+     false, ResumoSentido | ResumoSemTitulo | ResumoCstNacional, true, "CHV_CTE", transporteTemChave, transporteSerieTres,
+     {{{{{{"IND_EMIT"}, {"NUM_DOC"}, {"COD_MOD"}, {"SER"}, {"SUB"}, T("COD_PART"), {"CHV_CTE"}}}, Regra::DOC_REPETIDO, nullptr}, SEM_REPETICAO}},
+     nullptr, transporteAnulado, nullptr, nullptr},
+    {"D500", "D510", "D590", {ICMS_UF}, {ICMS_UF}, 2, {{FIM}}, false, ItensMesmoGrupo | ResumoCstNacional, false, nullptr, nullptr, nullptr,
+     {{{{{{"IND_OPER"}, {"IND_EMIT"}, {"COD_PART"}, {"SER"}, {"SUB"}, {"NUM_DOC"}, {"DT_DOC"}}}, Regra::DOC_REPETIDO, nullptr}, SEM_REPETICAO}},
+     nullptr, telecomAnulado, nullptr, nullptr},
 };
 
+#undef SEM_REPETICAO
+#undef T
 #undef FIM
 #undef ICMS_UF
 #undef ICMS_ST
@@ -401,6 +590,7 @@ private:
             confereChave(l, f.campoChave);
         if (f.aoAbrir)
             f.aoAbrir(m_doc, l, m_relator, m_abertura);
+        confereRepeticao(f, l);
     }
 
     void item(const LinhaConferida &l)
@@ -472,6 +662,34 @@ private:
             if (const auto v = l.valor(nome); v && *v != it->v[std::size_t(i)])
                 m_relator.confere(Regra::RESUMO_SOMA_ITENS, l.guarda(), nome, *v, it->v[std::size_t(i)],
                                   QStringLiteral("da soma dos registros %1 da combinação %2").arg(QLatin1String(f.item), textoCombinacao(c)));
+        }
+    }
+
+    // The document just opened against those read before, by the keys of its family.
+    void confereRepeticao(const Familia &f, const LinhaConferida &l)
+    {
+        const std::size_t n = std::size_t(&f - kFamilias);
+        for (std::size_t r = 0; r < f.repeticoes.size(); ++r) {
+            const Repeticao &rep = f.repeticoes[r];
+            if (!rep.campos[0].nome)
+                return;
+            if (rep.aplica && !rep.aplica(m_doc))
+                continue;
+            ChavesVistas &vistas = m_vistas[n][r];
+            vistas.inicia();
+            for (const CampoChave &c : rep.campos)
+                if (c.nome)
+                    vistas.junta(c.soTerceiro && m_doc.indEmit != "1" ? QByteArrayView() : l.campo(c.nome));
+            if (const qint64 antes = vistas.confere(l.numero())) {
+                QStringList nomes;
+                for (const CampoChave &c : rep.campos)
+                    if (c.nome && !(c.soTerceiro && m_doc.indEmit != "1"))
+                        nomes << QLatin1String(c.nome);
+                m_relator.aqui(rep.regra, l, "NUM_DOC",
+                               QStringLiteral("Documento repetido: mesmos %1 do documento da linha %2").arg(nomes.join(QStringLiteral(", "))).arg(antes),
+                               l.campo("NUM_DOC"));
+                return;
+            }
         }
     }
 
@@ -594,6 +812,7 @@ private:
     Relator &m_relator;
     const Abertura &m_abertura;   // filled by the opening register's checker before any document
     int m_ufIbge = -1;            // IBGE code of 0000's UF (0: none); -1 before the first key
+    std::array<std::array<ChavesVistas, 2>, std::size(kFamilias)> m_vistas;   // by family and key
     std::vector<std::pair<const Familia *, Papel>> m_papel;   // per layout index
     Documento m_doc;
 };
