@@ -693,18 +693,14 @@ private:
         }
     }
 
-    // The access key of the document just opened: 44 digits with their check digit, then what it says
-    // against the line: an own document's state and company (the base of 0000's CNPJ), the model, the
-    // series and the number. An empty key is the rules' on required fields.
+    // The access key of the document just opened: its check digit, then what it says against the line:
+    // an own document's state and company (the base of 0000's CNPJ), the model, the series and the number.
+    // An empty key is the rules' on required fields; a key that is not 44 digits, the layout check's.
     void confereChave(const LinhaConferida &l, const char *campo)
     {
         const QByteArrayView k = l.campo(campo);
-        if (k.isEmpty())
+        if (k.size() != 44 || !soDigitos(k))
             return;
-        if (k.size() != 44 || !soDigitos(k)) {
-            m_relator.aqui(Regra::CHAVE_DIGITO, l, campo, QStringLiteral("Chave de acesso deve ter 44 dígitos"), k);
-            return;
-        }
         if (const char dv = digitoDaChave(k); dv != k[43]) {
             m_relator.aqui(Regra::CHAVE_DIGITO, l, campo, QStringLiteral("Dígito verificador da chave de acesso inválido: o calculado é %1").arg(QLatin1Char(dv)), k);
             return;
