@@ -263,7 +263,7 @@ struct Familia
     bool numItemUnico;
     quint8 codigos;   // Codigos
     bool terceiroEntrada;   // a third party's document (IND_EMIT 1) is an entry (IND_OPER 0)
-    // The access key's field, and the documents whose key is checked against them (nullptr: none).
+    // The access key's field (nullptr: none) and the documents whose key is required or checked.
     const char *campoChave;
     bool (*temChave)(const Documento &);
     // The documents whose SER has three positions (nullptr: none).
@@ -283,7 +283,7 @@ struct Familia
 
 // ---- what only some families have
 
-// An NF-e's key, and an own NFC-e's (a third party's NFC-e is not one the company records with its key).
+// The keys required and checked among the invoices: an NF-e's, and an own NFC-e's (not a third party's).
 bool notaTemChave(const Documento &d)
 {
     return d.codMod == "55" || (d.codMod == "65" && d.indEmit == "0");
