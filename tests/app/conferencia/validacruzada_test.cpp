@@ -78,4 +78,24 @@ TEST_F(ValidaCruzadaTest, ASoundMonthPassesEveryCheck)
     EXPECT_EQ(r.linhas, linhas.size());
 }
 
+// The documents read are kept by their keys, however many: each repeat is found once, naming the first.
+TEST(DocumentosRepetidosTest, ManyDocumentsAreKeptAndEachRepeatFound)
+{
+    QStringList linhas = valtest::mesSadio();
+    const qsizetype d990 = linhas.indexOf(QStringLiteral("|D990||"));
+    ASSERT_GT(d990, 0);
+    const auto telecom = [](int numero) { return QStringLiteral("|D500|1|0||22|02|1||%1|08022024|||||||||||||||").arg(numero); };
+    QStringList novas;
+    for (int n = 1; n <= 20000; ++n)
+        novas << telecom(n);
+    novas << telecom(1) << telecom(15000);
+    for (qsizetype i = novas.size() - 1; i >= 0; --i)
+        linhas.insert(d990, novas[i]);
+    const QStringList achados = cruzadas(valtest::comTotais(linhas));
+    const qint64 primeira = d990 + 1;   // line number of the first inserted document
+    const QString mensagem = QStringLiteral("Documento repetido: mesmos IND_OPER, IND_EMIT, COD_PART, SER, SUB, NUM_DOC, DT_DOC do documento da linha %1");
+    EXPECT_EQ(achados, QStringList({QStringLiteral("%1|D500|9|NUM_DOC|%2|1").arg(primeira + 20000).arg(mensagem.arg(primeira)),
+                                    QStringLiteral("%1|D500|9|NUM_DOC|%2|15000").arg(primeira + 20001).arg(mensagem.arg(primeira + 14999))}));
+}
+
 } // namespace
