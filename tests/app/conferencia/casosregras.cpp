@@ -58,7 +58,7 @@ QString comCampo(const QString &linha, int campo, const QString &valor)
 
 bool Achado::confere(const Achado &achado) const
 {
-    return aviso == achado.aviso && (regra.isEmpty() || regra == achado.regra) && registro == achado.registro
+    return aviso == achado.aviso && regra == achado.regra && registro == achado.registro
         && ordem == achado.ordem && campo == achado.campo && mensagem == achado.mensagem && conteudo == achado.conteudo;
 }
 
@@ -128,6 +128,10 @@ QList<Caso> LeCasos(const QString &texto, const QString &arquivo, const MesSadio
                 }
                 a.regra = resto.mid(1, fecha - 1);
                 resto = resto.mid(fecha + 2);
+            }
+            if (a.regra.isEmpty()) {
+                erro(QStringLiteral("a finding names its rule: \"%1 [ID] REG#k ...\"").arg(palavra));
+                continue;
             }
             const QStringList partes = resto.split(u'|');
             const QStringList onde = partes.first().simplified().split(u' ');

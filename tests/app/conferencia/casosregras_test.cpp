@@ -57,16 +57,18 @@ TEST(CasosRegrasTest, ReadsAndAppliesEachKindOfLine)
          {},
          nullptr},
         {"findings, with a rule, on a whole line, without a value",
-         "== c\nachado [R_0150]  0150#3   NOME |  Nome inválido | Bê Cê \naviso 0000#1 - | Período |\n",
+         "== c\nachado [R_0150]  0150#3   NOME |  Nome inválido | Bê Cê \naviso [R_0000] 0000#1 - | Período |\n",
          {QStringLiteral("|0000|018|0|01022024|29022024|Empresa|"), QStringLiteral("|0150|F1|Ana|"), QStringLiteral("|0150|F2|Bia|"), QStringLiteral("|0990||")},
-         {QStringLiteral("achado [R_0150] 0150#3 NOME | Nome inválido | Bê Cê"), QStringLiteral("aviso 0000#1 - | Período |")},
+         {QStringLiteral("achado [R_0150] 0150#3 NOME | Nome inválido | Bê Cê"), QStringLiteral("aviso [R_0000] 0000#1 - | Período |")},
          nullptr},
         {"an unknown keyword", "== c\nmuda 0150#1 NOME X\n", {}, {}, "t.casos:2: unknown keyword \"muda\""},
         {"a line the sound month lacks", "== c\n\nremove 0150#3\n", {}, {}, "t.casos:3: the sound month has no line 0150#3"},
         {"an unknown field", "== c\ncampo 0150#1 NOM X\n", {}, {}, "t.casos:2: 0150 has no field \"NOM\" in layout 018"},
-        {"a finding of an unknown field", "== c\nachado 0150#1 NOM | M | X\n", {}, {}, "t.casos:2: 0150 has no field \"NOM\" in layout 018"},
-        {"a finding without its value", "== c\nachado 0150#1 NOME | M\n", {}, {},
+        {"a finding of an unknown field", "== c\nachado [R] 0150#1 NOM | M | X\n", {}, {}, "t.casos:2: 0150 has no field \"NOM\" in layout 018"},
+        {"a finding without its value", "== c\nachado [R] 0150#1 NOME | M\n", {}, {},
          "t.casos:2: a finding is written \"achado REG#k FIELD | message | value\""},
+        {"a finding without its rule", "== c\nachado 0150#1 NOME | M | X\n", {}, {},
+         "t.casos:2: a finding names its rule: \"achado [ID] REG#k ...\""},
         {"a line outside a case", "campo 0150#1 NOME X\n", {}, {}, "t.casos:1: a line before the first case (\"== name\")"},
         {"a removed line changed", "== c\nremove 0150#1\ncampo 0150#1 NOME X\n", {}, {},
          "t.casos:3: 0150#1 is already replaced or removed, or has its fields changed"},
@@ -88,12 +90,12 @@ TEST(CasosRegrasTest, ReadsAndAppliesEachKindOfLine)
     }
 }
 
-// A case that fails shows what was found as the case file would write it; a rule given must be the
+// A case that fails shows what was found as the case file would write it; the rule named must be the
 // finding's.
 TEST(CasosRegrasTest, AFailingCaseShowsTheFindingsToCopy)
 {
     const casos::MesSadio mes(valtest::mesSadio());
-    // the finding without its keyword and rule (the rule is filled once the check names its rules)
+    // the finding without its keyword and rule
     const QString achado = QStringLiteral("D100#1 COD_PART | Código sem registro 0150 correspondente no bloco 0 | X1");
     auto confere = [&](const QString &esperado) {
         QStringList erros;
@@ -101,7 +103,7 @@ TEST(CasosRegrasTest, AFailingCaseShowsTheFindingsToCopy)
         EXPECT_EQ(erros, QStringList());
         return lidos.size() == 1 ? casos::ConfereCaso(mes, lidos[0]) : QStringLiteral("?");
     };
-    EXPECT_EQ(confere(QStringLiteral("achado ") + achado), QString());
+    EXPECT_EQ(confere(QStringLiteral("achado [REF_0150] ") + achado), QString());
     const QString semAchado = confere(QString());
     EXPECT_TRUE(semAchado.startsWith(QStringLiteral("expected:\n  (no finding)\nfound:\n  achado ")) && semAchado.endsWith(achado + u'\n'))
         << semAchado.toStdString();
@@ -109,7 +111,7 @@ TEST(CasosRegrasTest, AFailingCaseShowsTheFindingsToCopy)
     const QString outraRegra = confere(comRegra);
     EXPECT_TRUE(outraRegra.startsWith(QStringLiteral("expected:\n  ") + comRegra + QStringLiteral("\nfound:\n  achado ")) && outraRegra.endsWith(achado + u'\n'))
         << outraRegra.toStdString();
-    EXPECT_NE(confere(QStringLiteral("achado ") + QString(achado).replace(QStringLiteral(" COD_PART "), QStringLiteral(" COD_MOD "))), QString());
+    EXPECT_NE(confere(QStringLiteral("achado [REF_0150] ") + QString(achado).replace(QStringLiteral(" COD_PART "), QStringLiteral(" COD_MOD "))), QString());
 }
 
 } // namespace
