@@ -88,6 +88,22 @@ int MesSadio::numeroCampo(const QString &registro, const QString &nome) const
     return 0;
 }
 
+namespace {
+
+bool campoDeAlgumaVersao(const QString &registro, const QString &nome)
+{
+    const Leiaute::Registro *r = registroDoLeiaute(registro);
+    if (!r)
+        return false;
+    for (int v = leiaute::kPrimeiraVersao; v <= leiaute::kUltimaVersao; ++v)
+        for (const leiaute::CampoDados *c : r->camposDaVersao(v))
+            if (nome == QLatin1StringView(c->nome))
+                return true;
+    return false;
+}
+
+} // namespace
+
 QList<Caso> LeCasos(const QString &texto, const QString &arquivo, const MesSadio &mes, QStringList *erros)
 {
     QList<Caso> casos;
@@ -144,7 +160,9 @@ QList<Caso> LeCasos(const QString &texto, const QString &arquivo, const MesSadio
                 continue;
             }
             a.campo = onde[1];
-            if (a.campo != u"-" && mes.numeroCampo(a.registro, a.campo) == 0) {
+            // A finding's field may be of another version's (a case that changes COD_VER): its position
+            // is checked against the edited file's version when the case runs.
+            if (a.campo != u"-" && mes.numeroCampo(a.registro, a.campo) == 0 && !campoDeAlgumaVersao(a.registro, a.campo)) {
                 erro(QStringLiteral("%1 has no field \"%2\" in layout %3").arg(a.registro, a.campo).arg(mes.versao(), 3, 10, QChar(u'0')));
                 continue;
             }
@@ -262,6 +280,7 @@ QString ConfereCaso(const MesSadio &mes, const Caso &caso)
     const QStringList linhas = valtest::comTotais(Edita(mes, caso.edicoes));
     QList<Achado> achados;
     QStringList notas;
+    const MesSadio editado(linhas);   // the field positions of the edited file's own version
     ConferenciaCruzada conferencia([&](const Ocorrencia &o) {
         Achado a;
         a.aviso = o.gravidade == Ocorrencia::Aviso;
@@ -280,7 +299,7 @@ QString ConfereCaso(const MesSadio &mes, const Caso &caso)
         const QString texto = TextoDoAchado(a);
         if (o.registro != a.registro)
             notas << QStringLiteral("%1: the finding names register %2, its line is a %3").arg(texto, o.registro, a.registro);
-        const int nrLeiaute = o.nrCampo == 0 ? 0 : mes.numeroCampo(o.registro, o.idCampo);
+        const int nrLeiaute = o.nrCampo == 0 ? 0 : editado.numeroCampo(o.registro, o.idCampo);
         if (o.nrCampo == 0 ? !o.idCampo.isEmpty() : nrLeiaute != o.nrCampo)
             notas << QStringLiteral("%1: field number %2 named \"%3\", where the layout puts that field at %4")
                          .arg(texto)
