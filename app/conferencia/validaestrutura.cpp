@@ -88,21 +88,34 @@ bool dataValida(QByteArrayView v)
     return ano >= 1 && QDate(ano, mes, dia).isValid();
 }
 
-// The usual sound values, told apart without the full check: a text within its size, or a whole
-// number of digits only in a field that is no date.
+// The usual sound values, told apart without the full check: a text within its size, or a number of
+// digits with at most one decimal comma, within its size and decimals, in a field that is no date. What
+// this accepts, ConfereCampoLeiaute accepts; anything else goes to it.
 inline bool campoSimplesCorreto(const CampoDados &c, QByteArrayView v)
 {
     if (c.data)
         return false;
-    const qsizetype n = v.size();
-    if (c.tipo == 'C')
+    if (c.tipo == 'C') {
+        const qsizetype n = v.size();
         return c.tamanho == 0 || (c.exato ? n == c.tamanho : n <= c.tamanho);
+    }
     if (c.tipo != 'N')
         return true;
-    for (const char ch : v)
-        if (ch < '0' || ch > '9')
+    int digitos = 0, decimais = 0;
+    bool virgula = false;
+    for (const char ch : v) {
+        if (ch >= '0' && ch <= '9') {
+            ++digitos;
+            decimais += virgula;
+        } else if (ch == ',' && !virgula) {
+            virgula = true;
+        } else {
             return false;
-    return c.tamanho == 0 || (c.exato ? n == c.tamanho : n <= c.tamanho);
+        }
+    }
+    if (digitos == 0 || (virgula && (decimais == 0 || c.decimais < 0 || decimais > c.decimais)))
+        return false;
+    return c.tamanho == 0 || (c.exato ? digitos == c.tamanho : digitos <= c.tamanho);
 }
 
 } // namespace
