@@ -418,11 +418,10 @@ void preencheDocumentosVarejo(TEfdLivrano &sped, QDate dtIni, qint64 unidades, q
             nf->COD_PART = QLatin1Char('P') + digits(d % n, 8);
             nf->COD_MOD = QStringLiteral("55");
             nf->COD_SIT = sdRegular;
-            nf->SER = QString::number(d % 3 + 1);
+            nf->SER = digits(d % 3 + 1, 3);
             nf->NUM_DOC = QString::number(d + 1);
-            nf->CHV_NFE = QStringLiteral("3524031144477700016155") + digits(d % 3 + 1, 3) + digits(d + 1, 9) +
-                          QStringLiteral("1") + digits(d * 7919 % 100000000, 8) + QString::number(d % 10);
             nf->DT_DOC = dtIni.addDays(int(d % 28));
+            nf->CHV_NFE = chaveNfe(nf->DT_DOC, QStringLiteral("11444777000161"), int(d % 3 + 1), d + 1, d * 7919 % 100000000);
             nf->DT_E_S = dtIni.addDays(int(d % 28) + 1);
             nf->IND_PGTO = (d % 2) ? tpPrazo : tpVista;
             nf->IND_FRT = (d % 5) ? tfPorContaEmitente : tfSemCobrancaFrete;
