@@ -16,42 +16,6 @@ namespace conferencia {
 
 namespace {
 
-// One key of summary line (CST_ICMS, CFOP, ALIQ_ICMS) and the amounts summed under it.
-struct Combinacao
-{
-    quint64 cst = 0, cfop = 0;   // chaveDoCodigo() of the texts
-    qint64 aliq = 0;
-    std::array<qint64, 4> v{};
-    qint64 numero = 0;
-    bool mesma(const Combinacao &o) const { return aliq == o.aliq && cst == o.cst && cfop == o.cfop; }
-};
-
-// The text of a short code from its chaveDoCodigo().
-QString textoDaChave(quint64 k)
-{
-    if (k == kCodigoLongo)
-        return QStringLiteral("…");
-    QByteArray b;
-    for (int i = 0; i < int(k >> 56); ++i)
-        b += char((k >> (8 * i)) & 0xFF);
-    return txt(b);
-}
-
-QString textoCombinacao(const Combinacao &c)
-{
-    return QStringLiteral("%1/%2/%3").arg(textoDaChave(c.cst), textoDaChave(c.cfop), TextoDoValor(c.aliq));
-}
-
-Combinacao combinacao(const LinhaConferida &l)
-{
-    Combinacao c;
-    c.cst = chaveDoCodigo(l.campo("CST_ICMS"));
-    c.cfop = chaveDoCodigo(l.campo("CFOP"));
-    c.aliq = l.valor0("ALIQ_ICMS");
-    c.numero = l.numero();
-    return c;
-}
-
 // The keys of the documents read so far, for a document given twice. Each key is kept once, packed (a
 // digit in half a byte, a field's end in half a byte, any other byte in one and a half), after its line's
 // number, in blocks of 1 MiB; a table of 8-byte slots (24 bits of the key's hash and the key's place)

@@ -96,38 +96,13 @@ private:
         std::vector<const Periodo *> ordem;
         for (const Periodo &p : m_periodos)
             ordem.push_back(&p);
-        std::stable_sort(ordem.begin(), ordem.end(),
-                         [](const Periodo *a, const Periodo *b) { return a->uf < b->uf || (a->uf == b->uf && a->ini < b->ini); });
-        const Abertura &a = m_abertura;
+        std::stable_sort(ordem.begin(), ordem.end(), [](const Periodo *a, const Periodo *b) { return a->uf < b->uf; });
         for (std::size_t i = 0; i < ordem.size();) {
-            qint64 esperado = a.dtIni;
-            const Periodo *ultimo = nullptr;
+            std::vector<PeriodoConferido> daUf;
             std::size_t j = i;
-            for (; j < ordem.size() && ordem[j]->uf == ordem[i]->uf; ++j) {
-                const Periodo &p = *ordem[j];
-                LinhaGuardada e(p.e200, m_relator.campos());
-                if (ultimo && p.ini <= ultimo->fim)
-                    m_relator.achado(Regra::E200_PERIODO, p.e200, "DT_INI",
-                                     QStringLiteral("Períodos de apuração do ICMS-ST da UF %1 sobrepostos: este começa antes do fim do período de %2 a %3 (linha %4)")
-                                         .arg(txt(p.uf), textoDia(ultimo->ini), textoDia(ultimo->fim))
-                                         .arg(ultimo->e200.numero),
-                                     e.campo("DT_INI"));
-                else if (esperado && p.ini > esperado)
-                    m_relator.achado(Regra::E200_PERIODO, p.e200, "DT_INI",
-                                     QStringLiteral("Períodos de apuração do ICMS-ST da UF %1 não cobrem o período do arquivo: falta de %2 a %3")
-                                         .arg(txt(p.uf), textoDia(esperado), textoDia(p.ini - 1)),
-                                     e.campo("DT_INI"));
-                if (!ultimo || p.fim > ultimo->fim)
-                    ultimo = &p;
-                esperado = std::max(esperado, p.fim + 1);
-            }
-            if (ultimo && a.dtFin && esperado && esperado <= a.dtFin) {
-                LinhaGuardada e(ultimo->e200, m_relator.campos());
-                m_relator.achado(Regra::E200_PERIODO, ultimo->e200, "DT_FIN",
-                                 QStringLiteral("Períodos de apuração do ICMS-ST da UF %1 não cobrem o período do arquivo: falta de %2 a %3")
-                                     .arg(txt(ultimo->uf), textoDia(esperado), textoDia(a.dtFin)),
-                                 e.campo("DT_FIN"));
-            }
+            for (; j < ordem.size() && ordem[j]->uf == ordem[i]->uf; ++j)
+                daUf.push_back({ordem[j]->ini, ordem[j]->fim, &ordem[j]->e200});
+            confereCobertura(m_relator, Regra::E200_PERIODO, std::move(daUf), m_abertura, QStringLiteral("do ICMS-ST da UF %1").arg(txt(ordem[i]->uf)));
             i = j;
         }
     }

@@ -186,41 +186,16 @@ private:
     // gap and no overlap: a monthly period beside ten-day ones is no overlap.
     void periodosDoArquivo()
     {
-        std::vector<Periodo *> ordem;
-        for (Periodo &p : m_periodos)
+        std::vector<const Periodo *> ordem;
+        for (const Periodo &p : m_periodos)
             ordem.push_back(&p);
-        std::stable_sort(ordem.begin(), ordem.end(),
-                         [](const Periodo *a, const Periodo *b) { return a->ind < b->ind || (a->ind == b->ind && a->ini < b->ini); });
-        const Abertura &a = m_abertura;
+        std::stable_sort(ordem.begin(), ordem.end(), [](const Periodo *a, const Periodo *b) { return a->ind < b->ind; });
         for (std::size_t i = 0; i < ordem.size();) {
-            qint64 esperado = a.dtIni;
-            const Periodo *ultimo = nullptr;
+            std::vector<PeriodoConferido> doTipo;
             std::size_t j = i;
-            for (; j < ordem.size() && ordem[j]->ind == ordem[i]->ind; ++j) {
-                Periodo &p = *ordem[j];
-                LinhaGuardada e(p.e500, m_relator.campos());
-                if (ultimo && p.ini <= ultimo->fim)
-                    m_relator.achado(Regra::E500_PERIODO, p.e500, "DT_INI",
-                                     QStringLiteral("Períodos de apuração do IPI (%1) sobrepostos: este começa antes do fim do período de %2 a %3 (linha %4)")
-                                         .arg(nomeDaApuracao(p.ind), textoDia(ultimo->ini), textoDia(ultimo->fim))
-                                         .arg(ultimo->e500.numero),
-                                     e.campo("DT_INI"));
-                else if (esperado && p.ini > esperado)
-                    m_relator.achado(Regra::E500_PERIODO, p.e500, "DT_INI",
-                                     QStringLiteral("Períodos de apuração do IPI (%1) não cobrem o período do arquivo: falta de %2 a %3")
-                                         .arg(nomeDaApuracao(p.ind), textoDia(esperado), textoDia(p.ini - 1)),
-                                     e.campo("DT_INI"));
-                if (!ultimo || p.fim > ultimo->fim)
-                    ultimo = &p;
-                esperado = std::max(esperado, p.fim + 1);
-            }
-            if (ultimo && a.dtFin && esperado && esperado <= a.dtFin) {
-                LinhaGuardada e(ultimo->e500, m_relator.campos());
-                m_relator.achado(Regra::E500_PERIODO, ultimo->e500, "DT_FIN",
-                                 QStringLiteral("Períodos de apuração do IPI (%1) não cobrem o período do arquivo: falta de %2 a %3")
-                                     .arg(nomeDaApuracao(ultimo->ind), textoDia(esperado), textoDia(a.dtFin)),
-                                 e.campo("DT_FIN"));
-            }
+            for (; j < ordem.size() && ordem[j]->ind == ordem[i]->ind; ++j)
+                doTipo.push_back({ordem[j]->ini, ordem[j]->fim, &ordem[j]->e500});
+            confereCobertura(m_relator, Regra::E500_PERIODO, std::move(doTipo), m_abertura, QStringLiteral("do IPI (%1)").arg(nomeDaApuracao(ordem[i]->ind)));
             i = j;
         }
     }

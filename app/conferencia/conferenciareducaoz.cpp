@@ -104,35 +104,6 @@ QByteArrayView semZerosAEsquerda(QByteArrayView v)
     return v;
 }
 
-struct Combinacao
-{
-    quint64 cst = 0, cfop = 0;
-    qint64 aliq = 0;
-    qint64 soma = 0;
-    qint64 numero = 0;
-    bool mesma(const Combinacao &o) const { return aliq == o.aliq && cst == o.cst && cfop == o.cfop; }
-};
-
-QString textoDaChave(quint64 k)
-{
-    if (k == kCodigoLongo)
-        return QStringLiteral("…");
-    QByteArray b;
-    for (int i = 0; i < int(k >> 56); ++i)
-        b += char((k >> (8 * i)) & 0xFF);
-    return txt(b);
-}
-
-QString textoCombinacao(const Combinacao &c)
-{
-    return QStringLiteral("%1/%2/%3").arg(textoDaChave(c.cst), textoDaChave(c.cfop), TextoDoValor(c.aliq));
-}
-
-Combinacao combinacao(const LinhaConferida &l)
-{
-    return {chaveDoCodigo(l.campo("CST_ICMS")), chaveDoCodigo(l.campo("CFOP")), l.valor0("ALIQ_ICMS"), 0, l.numero()};
-}
-
 class ConfereReducaoZ : public Conferente
 {
 public:
@@ -194,7 +165,7 @@ public:
             auto it = std::find_if(red.c470.begin(), red.c470.end(), [&](const Combinacao &o) { return o.mesma(c); });
             if (it == red.c470.end())
                 it = red.c470.insert(red.c470.end(), c);
-            it->soma += item;
+            it->v[0] += item;   // Σ VL_ITEM
             return;
         }
         case cod("C490"):
@@ -316,8 +287,8 @@ private:
                                QStringLiteral("Combinação CST_ICMS/CFOP/ALIQ_ICMS %1 sem item C470 correspondente na redução Z").arg(textoCombinacao(c)),
                                l.campo("CFOP"));
             else if (m_abertura.perfil == "A" && c.aliq > 0)
-                if (const auto bc = l.valor("VL_BC_ICMS"); bc && *bc != it->soma)
-                    m_relator.confere(Regra::C490_SOMA_C470, l.guarda(), "VL_BC_ICMS", *bc, it->soma,
+                if (const auto bc = l.valor("VL_BC_ICMS"); bc && *bc != it->v[0])
+                    m_relator.confere(Regra::C490_SOMA_C470, l.guarda(), "VL_BC_ICMS", *bc, it->v[0],
                                       QStringLiteral("da soma de VL_ITEM dos registros C470 da combinação %1").arg(textoCombinacao(c)));
         }
         const auto bc = l.valor("VL_BC_ICMS");

@@ -106,6 +106,64 @@ void LinhaConferida::guarda(Guardada &g) const
     copia(g.codigo, codigo());
 }
 
+// ---- keys of analytic lines
+
+QString textoDaChave(quint64 k)
+{
+    if (k == kCodigoLongo)
+        return QStringLiteral("…");
+    QByteArray b;
+    for (int i = 0; i < int(k >> 56); ++i)
+        b += char((k >> (8 * i)) & 0xFF);
+    return txt(b);
+}
+
+Combinacao combinacao(const LinhaConferida &l)
+{
+    Combinacao c;
+    c.cst = chaveDoCodigo(l.campo("CST_ICMS"));
+    c.cfop = chaveDoCodigo(l.campo("CFOP"));
+    c.aliq = l.valor0("ALIQ_ICMS");
+    c.numero = l.numero();
+    return c;
+}
+
+QString textoCombinacao(const Combinacao &c)
+{
+    return QStringLiteral("%1/%2/%3").arg(textoDaChave(c.cst), textoDaChave(c.cfop), TextoDoValor(c.aliq));
+}
+
+// ---- periods of assessments
+
+void confereCobertura(Relator &relator, Regra regra, std::vector<PeriodoConferido> periodos, const Abertura &a, const QString &nome)
+{
+    std::stable_sort(periodos.begin(), periodos.end(), [](const PeriodoConferido &x, const PeriodoConferido &y) { return x.ini < y.ini; });
+    qint64 esperado = a.dtIni;
+    const PeriodoConferido *ultimo = nullptr;
+    for (const PeriodoConferido &p : periodos) {
+        LinhaGuardada e(*p.linha, relator.campos());
+        if (ultimo && p.ini <= ultimo->fim)
+            relator.achado(regra, *p.linha, "DT_INI",
+                           QStringLiteral("Períodos de apuração %1 sobrepostos: este começa antes do fim do período de %2 a %3 (linha %4)")
+                               .arg(nome, textoDia(ultimo->ini), textoDia(ultimo->fim))
+                               .arg(ultimo->linha->numero),
+                           e.campo("DT_INI"));
+        else if (esperado && p.ini > esperado)
+            relator.achado(regra, *p.linha, "DT_INI",
+                           QStringLiteral("Períodos de apuração %1 não cobrem o período do arquivo: falta de %2 a %3").arg(nome, textoDia(esperado), textoDia(p.ini - 1)),
+                           e.campo("DT_INI"));
+        if (!ultimo || p.fim > ultimo->fim)
+            ultimo = &p;
+        esperado = std::max(esperado, p.fim + 1);
+    }
+    if (ultimo && a.dtFin && esperado && esperado <= a.dtFin) {
+        LinhaGuardada e(*ultimo->linha, relator.campos());
+        relator.achado(regra, *ultimo->linha, "DT_FIN",
+                       QStringLiteral("Períodos de apuração %1 não cobrem o período do arquivo: falta de %2 a %3").arg(nome, textoDia(esperado), textoDia(a.dtFin)),
+                       e.campo("DT_FIN"));
+    }
+}
+
 // ---- findings
 
 void Relator::emite(Ocorrencia &&o, Regra regra)

@@ -177,6 +177,35 @@ private:
     qint64 m_avisos = 0;
 };
 
+// One key of an analytic line or item (CST_ICMS, CFOP, ALIQ_ICMS), the line that gave it first, and the
+// amounts summed under it.
+struct Combinacao
+{
+    quint64 cst = 0, cfop = 0;   // chaveDoCodigo() of the texts
+    qint64 aliq = 0;
+    std::array<qint64, 4> v{};
+    qint64 numero = 0;
+    bool mesma(const Combinacao &o) const { return aliq == o.aliq && cst == o.cst && cfop == o.cfop; }
+};
+// The key of the line, with no amount yet.
+Combinacao combinacao(const LinhaConferida &l);
+// "000/5102/18,00".
+QString textoCombinacao(const Combinacao &c);
+// The text of a short code from its chaveDoCodigo() ("…" for a longer one).
+QString textoDaChave(quint64 k);
+
+// A period of an assessment (E200, E500): its days and its line.
+struct PeriodoConferido
+{
+    qint64 ini = 0, fim = 0;
+    const Guardada *linha = nullptr;
+};
+// The periods of one kind of assessment (one state's ICMS-ST, one kind of IPI assessment), in any order,
+// against the file's period: a period that begins before the one before it ends, and the days none
+// covers, each a finding of `regra` ("Períodos de apuração <nome> sobrepostos: …", "… não cobrem o
+// período do arquivo: falta de … a …"); `nome` names the kind ("do IPI (decendial)").
+void confereCobertura(Relator &relator, Regra regra, std::vector<PeriodoConferido> periodos, const Abertura &abertura, const QString &nome);
+
 // One checker: it receives the lines of the registers it asked for, in file order.
 class Conferente
 {
