@@ -206,6 +206,7 @@ enum Codigos : quint8 {
     ResumoSemTitulo = 8,      // the summary line's CFOP is no group title (x.x00, x.x50)
     ResumoCstNacional = 16,   // the summary line's CST_ICMS starts with 0
     ResumoNfce = 32,          // an NFC-e's summary line: an outgoing CFOP within the state (5)
+    ItensSoNaSaida = 64,      // items only in an output (IND_OPER 1) and never in an electronic bill (66)
 };
 
 // A total of the document against the sum of a field of its summary lines.
@@ -468,7 +469,7 @@ const Familia kFamilias[] = {
      notaConfereItens, notaAnulada, notaAoFechar, notaAoAbrir},
     {"C500", "C510", "C590", {ICMS_ST}, {ICMS_ST}, 4,
      {{{"VL_ICMS", "VL_ICMS", Regra::C500_SOMA_C590}, {"VL_ICMS_ST", "VL_ICMS_ST", Regra::C500_SOMA_C590}, FIM}},
-     false, ResumoSentido | ResumoSemTitulo, false, "CHV_DOCe", contaTemChave, nullptr,
+     false, ResumoSentido | ResumoSemTitulo | ItensSoNaSaida, false, "CHV_DOCe", contaTemChave, nullptr,
      {{{{{{"IND_OPER"}, {"IND_EMIT"}, {"COD_PART"}, {"SER"}, {"SUB"}, {"NUM_DOC"}, {"DT_DOC"}, {"CHV_DOCe"}}}, Regra::DOC_REPETIDO, nullptr}, SEM_REPETICAO}},
      nullptr, contaAnulada, contaAoFechar, nullptr},
     {"D100", nullptr, "D190", {ICMS_ST}, {ICMS_ST}, 0,
@@ -476,7 +477,7 @@ const Familia kFamilias[] = {
      false, ResumoSentido | ResumoSemTitulo | ResumoCstNacional, true, "CHV_CTE", transporteTemChave, transporteSerieTres,
      {{{{{{"IND_EMIT"}, {"NUM_DOC"}, {"COD_MOD"}, {"SER"}, {"SUB"}, T("COD_PART"), {"CHV_CTE"}}}, Regra::DOC_REPETIDO, nullptr}, SEM_REPETICAO}},
      nullptr, transporteAnulado, nullptr, nullptr},
-    {"D500", "D510", "D590", {ICMS_UF}, {ICMS_UF}, 2, {{FIM}}, false, ItensMesmoGrupo | ResumoCstNacional, false, nullptr, nullptr, nullptr,
+    {"D500", "D510", "D590", {ICMS_UF}, {ICMS_UF}, 2, {{FIM}}, false, ItensMesmoGrupo | ResumoCstNacional | ItensSoNaSaida, false, nullptr, nullptr, nullptr,
      {{{{{{"IND_OPER"}, {"IND_EMIT"}, {"COD_PART"}, {"SER"}, {"SUB"}, {"NUM_DOC"}, {"DT_DOC"}}}, Regra::DOC_REPETIDO, nullptr}, SEM_REPETICAO}},
      nullptr, telecomAnulado, nullptr, nullptr},
 };
@@ -570,6 +571,12 @@ private:
                     d.numItens.push_back(k);
             }
         }
+        // Items listed only by a paper bill the company issued: once per document.
+        if ((d.familia->codigos & ItensSoNaSaida) && d.nItens == 0 && (d.indOper != "1" || d.codMod == "66"))
+            m_relator.aqui(Regra::ITENS_SO_SAIDA, l, nullptr,
+                           d.indOper != "1" ? QStringLiteral("Registro %1 só é informado em documento de saída (IND_OPER 1)").arg(txt(l.codigo()))
+                                            : QStringLiteral("Registro %1 não é informado em documento eletrônico (modelo 66)").arg(txt(l.codigo())),
+                           {});
         if (d.familia->codigos & (ItemSentido | ItensMesmoGrupo)) {
             const QByteArrayView cfop = l.campo("CFOP");
             if (d.familia->codigos & ItemSentido)
