@@ -238,6 +238,15 @@ struct ConfereCadastro::Estado
         return true;
     }
 
+    // Codes are short: compared here rather than through a call.
+    static bool iguais(const char *a, const char *b, qsizetype n)
+    {
+        for (qsizetype i = 0; i < n; ++i)
+            if (a[i] != b[i])
+                return false;
+        return true;
+    }
+
     Entrada *procura(Alvo a, QByteArrayView v)
     {
         Memo *m = nullptr;
@@ -252,7 +261,7 @@ struct ConfereCadastro::Estado
             if (tabela.empty())
                 tabela.resize(kMemo);
             m = &tabela[h % kMemo];
-            if (m->entrada && m->tamanho == v.size() && std::memcmp(m->chave, v.data(), std::size_t(v.size())) == 0)
+            if (m->entrada && m->tamanho == v.size() && iguais(m->chave, v.data(), v.size()))
                 return m->entrada;
         }
         auto &t = tabelas[a];
