@@ -37,6 +37,13 @@ public:
     using EEfdSPEDException::EEfdSPEDException;
 };
 
+// Another run is writing the same output file: this one is refused and writes nothing.
+class EArquivoEmUso : public EEfdLivranoException
+{
+public:
+    using EEfdLivranoException::EEfdLivranoException;
+};
+
 // A generation cancelled on request (the user, an interruption of the program): nothing is written.
 class EGeracaoCancelada : public EfdError
 {

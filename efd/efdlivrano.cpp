@@ -5,10 +5,31 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
+#include <QRandomGenerator>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
+#ifdef Q_OS_WIN
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
 namespace {
+
+// The temporary file of a run: the final name, a dot, six random letters or digits and ".tmp".
+constexpr int kLetrasAleatorias = 6;
+const QString kExtensaoTemporaria = QStringLiteral(".tmp");
+constexpr QStringView kLetras = u"abcdefghijklmnopqrstuvwxyz0123456789";
+
+QString sufixoTemporario(QStringView letras)
+{
+    return u'.' + letras.toString() + kExtensaoTemporaria;
+}
 
 QString comBarra(QString path)
 {
@@ -45,7 +66,10 @@ TEfdLivrano::TEfdLivrano()
         b->LimpaRegistros();
 }
 
-TEfdLivrano::~TEfdLivrano() = default;
+TEfdLivrano::~TEfdLivrano()
+{
+    liberaArquivo();
+}
 
 void TEfdLivrano::setArquivo(const QString &value)
 {
@@ -124,16 +148,86 @@ void TEfdLivrano::setCurMascara(const QString &value)
         b->CurMascara = value;
 }
 
-QString TEfdLivrano::nomeTemporario() const
+QString TEfdLivrano::nomeVizinho(const QString &sufixo) const
 {
-    // The final name with ".tmp", shortened before the ".tmp" where that would pass the longest name a
-    // folder takes (255 characters, or 255 bytes as the system writes them), so that it fits whenever the
-    // final name does.
+    // Shortened before the suffix where the name would pass the longest name a folder takes (255
+    // characters, or 255 bytes as the system writes them), so that it fits whenever the final name does.
     QString nome = m_arquivo;
     const auto cabe = [](const QString &n) { return n.size() <= 255 && QFile::encodeName(n).size() <= 255; };
-    while (!nome.isEmpty() && !cabe(nome + QStringLiteral(".tmp")))
+    while (!nome.isEmpty() && !cabe(nome + sufixo))
         nome.chop(1);
-    return m_path + nome + QStringLiteral(".tmp");
+    return m_path + nome + sufixo;
+}
+
+void TEfdLivrano::reservaArquivo()
+{
+    if (m_arquivo.trimmed().isEmpty() || m_path.trimmed().isEmpty())
+        throw EEfdLivranoException(QStringLiteral("Caminho ou nome do arquivo não informado!"));
+    if (m_trava) {
+        if (m_arquivoTravado == nomeArquivoFinal())
+            return;
+        liberaArquivo();   // the run now writes another file
+    }
+    auto trava = std::make_unique<QLockFile>(nomeVizinho(QStringLiteral(".lock")));
+    // A lock is stale only when the run that holds it is no longer running, however old it is.
+    trava->setStaleLockTime(0);
+    if (!trava->tryLock(0)) {
+        if (trava->error() == QLockFile::LockFailedError)
+            throw EArquivoEmUso(QStringLiteral("O arquivo \"%1\" está sendo gerado por outra execução; aguarde o fim dela ou escolha outro nome.")
+                                    .arg(nomeArquivoFinal()));
+        throw EEfdTXTClassErro(QStringLiteral("Não foi possível abrir o arquivo \"%1\": %2")
+                                   .arg(nomeArquivoFinal(), QFileInfo(m_path).isDir()
+                                                                ? QStringLiteral("a trava \"%1\" não pôde ser criada.").arg(trava->fileName())
+                                                                : QStringLiteral("a pasta não existe.")));
+    }
+    m_trava = std::move(trava);
+    m_arquivoTravado = nomeArquivoFinal();
+
+    // With the lock held, a temporary file of this name is one that a run stopped before its end left.
+    const QString modelo = QFileInfo(nomeVizinho(sufixoTemporario(QString(kLetrasAleatorias, u'x')))).fileName();
+    const QString inicio = modelo.left(modelo.size() - kLetrasAleatorias - kExtensaoTemporaria.size());
+    const QDir pasta(m_path);
+    for (const QString &nome : pasta.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (nome.size() != modelo.size() || !nome.startsWith(inicio) || !nome.endsWith(kExtensaoTemporaria))
+            continue;
+        const QStringView letras = QStringView(nome).mid(inicio.size(), kLetrasAleatorias);
+        if (std::all_of(letras.begin(), letras.end(), [](QChar c) { return kLetras.contains(c); }))
+            QFile::remove(pasta.filePath(nome));
+    }
+}
+
+void TEfdLivrano::abreTemporario()
+{
+    // A name no other file has, created by this run alone (never an existing file opened), and held
+    // open until the file is complete: nothing else writes into it or takes it away by name.
+    auto saida = std::make_unique<QFile>();
+    for (int tentativa = 0; tentativa < 100; ++tentativa) {
+        QString letras(kLetrasAleatorias, Qt::Uninitialized);
+        for (QChar &c : letras)
+            c = kLetras[QRandomGenerator::global()->bounded(int(kLetras.size()))];
+        saida->setFileName(nomeVizinho(sufixoTemporario(letras)));
+        if (saida->open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
+            break;
+        if (saida->error() != QFileDevice::OpenError || !saida->exists())
+            break;   // not a name already taken: trying another will not help
+    }
+    if (!saida->isOpen())
+        throw EEfdTXTClassErro(QStringLiteral("Não foi possível abrir o arquivo \"%1\": %2").arg(nomeArquivoFinal(), saida->errorString()));
+    m_saida = std::move(saida);
+}
+
+void TEfdLivrano::liberaArquivo()
+{
+    EfdTXT.Saida = nullptr;
+    for (TEfdSPED *b : m_blocos)
+        b->Saida = nullptr;
+    if (m_saida) {
+        m_saida->close();
+        m_saida->remove();
+        m_saida.reset();
+    }
+    m_trava.reset();   // unlocks and removes the lock file
+    m_arquivoTravado.clear();
 }
 
 void TEfdLivrano::IniciaGeracao()
@@ -151,14 +245,23 @@ void TEfdLivrano::IniciaGeracao()
     setDT_INI(m_dtIni);
     setDT_FIN(m_dtFin);
 
-    // The file is written under a temporary name; an older file of the final name stays until the
-    // new one is complete.
-    EfdTXT.NomeArquivo = nomeTemporario();
+    // The file is written into a temporary file of its own, under the lock of the final name; an older
+    // file of the final name stays until the new one is complete.
+    reservaArquivo();
+    if (m_saida) {   // one left by a run of this object that did not end
+        m_saida->close();
+        m_saida->remove();
+        m_saida.reset();
+    }
+    abreTemporario();
+    EfdTXT.NomeArquivo = m_saida->fileName();
     EfdTXT.NomeExibido = nomeArquivoFinal();
-    EfdTXT.Reset();
+    EfdTXT.Saida = m_saida.get();
+    EfdTXT.clearConteudo();
     for (TEfdSPED *b : m_blocos) {
         b->NomeArquivo = EfdTXT.NomeArquivo;
         b->NomeExibido = EfdTXT.NomeExibido;
+        b->Saida = EfdTXT.Saida;
         b->Cancelamento = Cancelamento;
         b->setLinhasBuffer(EfdTXT.LinhasBuffer());
         b->Gravado = false;
@@ -223,12 +326,28 @@ void TEfdLivrano::writeBloco(int index)
 
 void TEfdLivrano::concluiArquivo()
 {
+    // The file reaches the disk before it takes its name, so that the name never holds a part of it.
+    QFile &saida = *m_saida;
+    const auto falha = [this](const QString &motivo) {
+        return EEfdLivranoException(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2").arg(nomeArquivoFinal(), motivo));
+    };
+    if (!saida.flush())
+        throw falha(saida.errorString());
+#ifdef Q_OS_WIN
+    if (::_commit(saida.handle()) != 0)
+#else
+    if (::fsync(saida.handle()) != 0)
+#endif
+        throw falha(QString::fromLocal8Bit(std::strerror(errno)));
+    const QString temporario = saida.fileName();
+    saida.close();
     std::error_code ec;
-    std::filesystem::rename(std::filesystem::path(nomeTemporario().toStdU16String()),
+    std::filesystem::rename(std::filesystem::path(temporario.toStdU16String()),
                             std::filesystem::path(nomeArquivoFinal().toStdU16String()), ec);
     if (ec)
-        throw EEfdLivranoException(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2")
-                                       .arg(nomeArquivoFinal(), QString::fromStdString(ec.message())));
+        throw falha(QString::fromStdString(ec.message()));
+    m_saida.reset();
+    liberaArquivo();
 }
 
 void TEfdLivrano::WriteBloco_0() { writeBloco(B0); }
@@ -265,10 +384,8 @@ void TEfdLivrano::SaveFileTXT()
 
 void TEfdLivrano::CancelaGeracao()
 {
-    const bool parcial = m_inicializado;
     limpa();
-    if (parcial && !m_arquivo.isEmpty())
-        QFile::remove(nomeTemporario());
+    liberaArquivo();
 }
 
 void TEfdLivrano::limpa()

@@ -1,6 +1,7 @@
 // The EFD ICMS/IPI generator: owns the ten block writers, carries the run settings, writes the blocks
 // in file order into one file with the Block 9 counts, and empties the register trees after the run.
-// The file is written under a temporary name and takes its final name only when complete.
+// The file is written into one temporary file of its own beside it and takes its final name only when
+// complete; a lock beside the file keeps two runs from writing the same file at once.
 #pragma once
 
 #include "efdbloco_0.h"
@@ -15,6 +16,10 @@
 #include "efdbloco_k.h"
 
 #include <array>
+#include <memory>
+
+class QFile;
+class QLockFile;
 
 class TEfdLivrano
 {
@@ -87,8 +92,18 @@ public:
     void WriteBloco_9();
     // Writes the whole file; the register trees are emptied afterwards, also when writing failed.
     void SaveFileTXT();
-    // Empties the register trees without writing; a partly written file is removed.
+    // Empties the register trees without writing; a partly written file is removed and the file's lock
+    // released.
     void CancelaGeracao();
+
+    // Takes the lock of the output file (Path + Arquivo) for this run, if it does not hold it yet: another
+    // run writing the same file refuses it with EArquivoEmUso. IniciaGeracao takes it too; a caller may
+    // take it earlier, before its work, so that a refused run does no work in vain. The lock is released
+    // when the file takes its name, or by CancelaGeracao. A lock left by a run that is no longer running is
+    // taken over, and the temporary files such a run left are removed.
+    void reservaArquivo();
+    // Whether this run holds the lock of the output file.
+    bool arquivoReservado() const { return bool(m_trava); }
 
     // The blocks in file order.
     const std::array<TEfdSPED *, 10> &blocos() const { return m_blocos; }
@@ -98,7 +113,10 @@ private:
     void writeBloco(int index);
     void concluiArquivo();
     void limpa();
-    QString nomeTemporario() const;
+    // The final name with `sufixo`, shortened before it where needed so that it fits in a folder.
+    QString nomeVizinho(const QString &sufixo) const;
+    void abreTemporario();
+    void liberaArquivo();
 
     std::array<TEfdSPED *, 10> m_blocos;
     QString m_arquivo;
@@ -111,4 +129,9 @@ private:
     bool m_replaceDelimitador = true;
     bool m_trimString = true;
     QString m_curMascara;
+    // The lock of the output file and the file it names (the lock is for that file only).
+    std::unique_ptr<QLockFile> m_trava;
+    QString m_arquivoTravado;
+    // The one temporary file a run writes, open from the start of the run until it takes its final name.
+    std::unique_ptr<QFile> m_saida;
 };

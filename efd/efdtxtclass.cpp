@@ -163,25 +163,31 @@ void TEfdTXTClass::WriteBuffer()
 
 void TEfdTXTClass::appendBytes(QByteArrayView bytes)
 {
-    if (NomeArquivo.isEmpty())
+    if (NomeArquivo.isEmpty() && !Saida)
         throw EEfdTXTClassErro(QStringLiteral("\"NomeArquivo\" não especificado"));
     if (Cancelamento && Cancelamento->load(std::memory_order_relaxed))
         throw EGeracaoCancelada();
     const QString nome = NomeExibido.isEmpty() ? NomeArquivo : NomeExibido;
-    QFile file(NomeArquivo);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
-        throw EEfdTXTClassErro(QStringLiteral("Não foi possível abrir o arquivo \"%1\": %2").arg(nome, file.errorString()));
+    QFile porNome;
+    QFileDevice *file = Saida;
+    if (!file) {
+        porNome.setFileName(NomeArquivo);
+        if (!porNome.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
+            throw EEfdTXTClassErro(QStringLiteral("Não foi possível abrir o arquivo \"%1\": %2").arg(nome, porNome.errorString()));
+        file = &porNome;
+    }
     // A full disk first takes part of a chunk without an error: what is left is written again, and that
     // write says why it fails.
     for (qsizetype feito = 0; feito < bytes.size();) {
-        const qint64 n = file.write(bytes.data() + feito, bytes.size() - feito);
+        const qint64 n = file->write(bytes.data() + feito, bytes.size() - feito);
         if (n <= 0)
-            throw EEfdTXTClassErro(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2").arg(nome, file.errorString()));
+            throw EEfdTXTClassErro(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2").arg(nome, file->errorString()));
         feito += n;
     }
-    if (!file.flush())
-        throw EEfdTXTClassErro(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2").arg(nome, file.errorString()));
-    file.close();
+    if (!file->flush())
+        throw EEfdTXTClassErro(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2").arg(nome, file->errorString()));
+    if (file == &porNome)
+        porNome.close();
 }
 
 void TEfdTXTClass::LoadFromFile()

@@ -8,6 +8,7 @@
 #include "fieldfill.h"
 
 #include <QDate>
+#include <QFileDevice>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -31,6 +32,9 @@ public:
     QString NomeArquivo;
     // The name the messages give for the file, when NomeArquivo is a temporary one.
     QString NomeExibido;
+    // When set, the file the chunks go to, open for writing and held by its owner (the generator's one
+    // temporary file); NomeArquivo then only names it. Otherwise each chunk opens NomeArquivo to append.
+    QFileDevice *Saida = nullptr;
     // Polled before each chunk is written: when it holds true, writing stops with EGeracaoCancelada.
     const std::atomic<bool> *Cancelamento = nullptr;
     TErrorEvent OnError;

@@ -3,7 +3,10 @@
 #include "efdtestutil.h"
 
 #include <QDir>
+#include <QLockFile>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QSysInfo>
 #include <cmath>
 
 namespace {
@@ -261,6 +264,91 @@ TEST_F(EfdLivranoTest, SettingsAndStartErrors)
     sped.setArquivo(dir.filePath(u"sub/x.txt"_qs));
     EXPECT_EQ(sped.Arquivo(), u"x.txt");
     EXPECT_EQ(sped.Path(), dir.filePath(u"sub/"_qs));
+}
+
+// Two runs on one file: the one that comes second is refused naming the file, while the first, paused
+// after its Block 0, goes on to write the whole file; a run on another file proceeds meanwhile.
+TEST_F(EfdLivranoTest, ASecondRunOnTheSameFileIsRefusedAndTheFirstWritesItWhole)
+{
+    periodo(2024, 2);
+    preencheEmpresa();
+    sped.setLinhasBuffer(1);   // Block 0 is on the disk before the second run starts
+    sped.IniciaGeracao();
+    sped.WriteBloco_0();
+    QStringList durante = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+    ASSERT_EQ(durante.size(), 2) << durante.join(u' ').toStdString();
+    EXPECT_EQ(durante.filter(QRegularExpression(u"^efd\\.txt\\.[a-z0-9]{6}\\.tmp$"_qs)).size(), 1) << durante.join(u' ').toStdString();
+    EXPECT_TRUE(durante.contains(u"efd.txt.lock"_qs)) << durante.join(u' ').toStdString();
+
+    const auto outraExecucao = [this](const QString &arquivo) {
+        TEfdLivrano outra;
+        outra.setArquivo(arquivo);
+        outra.setDT_INI(QDate(2024, 2, 1));
+        outra.setDT_FIN(QDate(2024, 2, 29));
+        outra.SaveFileTXT();
+    };
+    try {
+        outraExecucao(filePath());
+        ADD_FAILURE() << "the second run wrote the file";
+    } catch (const EfdError &e) {
+        EXPECT_EQ(e.message(), u"O arquivo \"%1\" está sendo gerado por outra execução; aguarde o fim dela ou escolha outro nome."_qs.arg(filePath()));
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), durante);
+    outraExecucao(dir.filePath(u"outro.txt"_qs));
+    EXPECT_TRUE(efdtest::readBytes(dir.filePath(u"outro.txt"_qs)).contains("\r\n|9999|"));
+
+    sped.WriteBloco_9();
+    sped.SaveFileTXT();
+    const QStringList lines = efdtest::linesOf(efdtest::readBytes(filePath()));
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_TRUE(lines.first().startsWith(u"|0000|018|0|01022024|29022024|"_qs)) << lines.first().toStdString();
+    EXPECT_EQ(lines.last(), u"|9999|%1|"_qs.arg(lines.size()));
+    EXPECT_EQ(efdtest::countErrors(lines), QStringList());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{u"efd.txt"_qs, u"outro.txt"_qs}));
+}
+
+// A run killed while writing left its lock and its temporary file: the next run of that name takes the
+// lock over and removes the temporary file; a file of the user with a name alike stays.
+TEST_F(EfdLivranoTest, TheLockAndTemporaryFileOfADeadRunAreTakenOver)
+{
+    QProcess morto;
+    morto.start(u"true"_qs, {});
+    ASSERT_TRUE(morto.waitForStarted());
+    const qint64 pid = morto.processId();
+    ASSERT_TRUE(morto.waitForFinished());
+    const auto cria = [this](const QString &nome, const QByteArray &conteudo) {
+        QFile f(dir.filePath(nome));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(conteudo);
+    };
+    cria(u"efd.txt.lock"_qs, QByteArray::number(pid) + "\nlivrano-cli\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+    cria(u"efd.txt.k3x9q2.tmp"_qs, "|0000|parte|\r\n");
+    cria(u"efd.txt.notas.tmp"_qs, "notas");
+
+    periodo(2024, 2);
+    preencheEmpresa();
+    const QStringList lines = gera();
+    EXPECT_EQ(lines.last(), u"|9999|%1|"_qs.arg(lines.size()));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{u"efd.txt"_qs, u"efd.txt.notas.tmp"_qs}));
+}
+
+// The lock of a name is held for that name alone, and only by a run that is running.
+TEST_F(EfdLivranoTest, ALockHeldElsewhereRefusesTheRunAndOnlyThatName)
+{
+    QLockFile trava(dir.filePath(u"efd.txt.lock"_qs));
+    ASSERT_TRUE(trava.tryLock(0));
+    periodo(2024, 2);
+    EXPECT_THROW(sped.SaveFileTXT(), EArquivoEmUso);
+    EXPECT_FALSE(QFile::exists(filePath()));
+    EXPECT_FALSE(sped.arquivoReservado());
+    sped.setArquivo(dir.filePath(u"efd2.txt"_qs));
+    periodo(2024, 2);
+    sped.SaveFileTXT();
+    EXPECT_TRUE(QFile::exists(dir.filePath(u"efd2.txt"_qs)));
+    trava.unlock();
+    sped.setArquivo(filePath());
+    gera();
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{u"efd.txt"_qs, u"efd2.txt"_qs}));
 }
 
 TEST_F(EfdLivranoTest, AFailedRunKeepsThePreviousFileAndLeavesNoPartialOne)
