@@ -140,6 +140,9 @@ ResultadoGeracao MotorGeracao::Gera(const ConfiguracaoGeracao &cfg)
     // Until the company is found, the run may still be refused: nothing of an earlier run is touched.
     bool prossegue = false;
     try {
+        // Another run writing the same file refuses this one before any work: one file, one run at a time.
+        SPED.setArquivo(QDir(cfg.EdtLocal.trimmed()).filePath(cfg.EdtArq.trimmed()));
+        SPED.reservaArquivo();
         GruposExtracao grupos = fabricaGrupos(ctx);
         abreEmpresaDaExecucao();
         prossegue = true;

@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLockFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -284,6 +285,26 @@ TEST_F(CliGerar, ControlCharactersOfANameReachTheTerminalAsText)
         });
         EXPECT_EQ(controle, texto.cend()) << "control character at " << (controle - texto.cbegin());
     }
+}
+
+// While another run writes the output file (its lock held), a run on that file is refused with status 2
+// naming the file and writes nothing; a run on another file proceeds.
+TEST_F(CliGerar, ARunOnAFileAnotherRunIsWritingIsRefused)
+{
+    const QString nome = arquivo(u"Livrano_0226.txt"_s);
+    QLockFile trava(nome + u".lock"_s);
+    ASSERT_TRUE(trava.tryLock(0));
+    const Saida r = gerar(base);
+    EXPECT_EQ(r.status, 2) << r.out.toStdString();
+    EXPECT_TRUE(r.err.contains(u"O arquivo \"%1\" está sendo gerado por outra execução"_s.arg(QDir::toNativeSeparators(nome))))
+        << r.err.toStdString();
+    EXPECT_FALSE(QFile::exists(nome));
+    const Saida outro = gerar(base + QStringList{u"--arquivo"_s, u"outro.txt"_s});
+    EXPECT_EQ(outro.status, 0) << outro.err.toStdString();
+    const QStringList l = linhas(arquivo(u"outro.txt"_s));
+    ASSERT_FALSE(l.isEmpty());
+    EXPECT_EQ(l.last(), u"|9999|%1|"_s.arg(l.size()));
+    EXPECT_EQ(QDir(sped).entryList(QDir::Files | QDir::Hidden), (QStringList{u"Livrano_0226.txt.lock"_s, u"outro.txt"_s}));
 }
 
 // A file name that the system takes is written, however long; the temporary name fits too.

@@ -16,9 +16,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -273,6 +275,52 @@ TEST_P(MotorGeracaoTest, ACancelledRunWritesNothingAndKeepsThePreviousFile)
     // The engine runs again afterwards.
     motor.fabricaGrupos = gruposDasCaixas;
     EXPECT_EQ(efdtest::readBytes(motor.Gera(cfg).arquivo), anterior);
+}
+
+// A file another run is writing (its lock held) refuses the run before any work, naming the file; a run on
+// another file proceeds; once the lock is free, or held by a run that is no longer running, the file is
+// written whole and no lock or temporary file stays.
+TEST_P(MotorGeracaoTest, AFileAnotherRunIsWritingIsRefusedAndOtherFilesProceed)
+{
+    MotorGeracao motor(db, local, logs());
+    const QString arquivo = QDir(cfg.EdtLocal).filePath(cfg.EdtArq);
+    const QString nomeTrava = arquivo + u".lock"_qs;
+    const auto inteiro = [](const QString &nome) {
+        const QStringList l = linhas(nome);
+        return !l.isEmpty() && l.first().startsWith(u"|0000|"_qs) && l.last() == u"|9999|%1|"_qs.arg(l.size());
+    };
+    {
+        QLockFile trava(nomeTrava);
+        ASSERT_TRUE(trava.tryLock(0));
+        try {
+            motor.Gera(cfg);
+            ADD_FAILURE() << "written while another run holds the file";
+        } catch (const EfdError &e) {
+            EXPECT_EQ(e.message(), u"O arquivo \"%1\" está sendo gerado por outra execução; aguarde o fim dela ou escolha outro nome."_qs.arg(arquivo));
+        }
+        EXPECT_EQ(QDir(cfg.EdtLocal).entryList(QDir::Files), QStringList{QFileInfo(nomeTrava).fileName()});
+
+        ConfiguracaoGeracao outro = cfg;
+        outro.EdtArq = u"outro.txt"_qs;
+        EXPECT_TRUE(inteiro(motor.Gera(outro).arquivo));
+    }
+    EXPECT_TRUE(inteiro(motor.Gera(cfg).arquivo));
+    const QByteArray escrito = efdtest::readBytes(arquivo);
+
+    // The lock a killed run left (its process gone) and its temporary file.
+    QProcess morto;
+    morto.start(u"true"_qs, {});
+    ASSERT_TRUE(morto.waitForStarted());
+    const qint64 pid = morto.processId();
+    ASSERT_TRUE(morto.waitForFinished());
+    for (const auto &[nome, conteudo] : {std::pair{nomeTrava, QByteArray::number(pid) + "\nlivrano-cli\n" + QSysInfo::machineHostName().toUtf8() + "\n"},
+                                         std::pair{arquivo + u".a1b2c3.tmp"_qs, QByteArray("|0000|parte|\r\n")}}) {
+        QFile f(nome);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(conteudo);
+    }
+    EXPECT_EQ(efdtest::readBytes(motor.Gera(cfg).arquivo), escrito);
+    EXPECT_EQ(QDir(cfg.EdtLocal).entryList(QDir::Files | QDir::Hidden), (QStringList{QFileInfo(arquivo).fileName(), u"outro.txt"_qs}));
 }
 
 TEST_P(MotorGeracaoTest, BadSettingsStopBeforeAnythingIsWritten)
