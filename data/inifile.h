@@ -5,11 +5,26 @@
 #include <QMap>
 #include <QString>
 
+// The largest INI file read: a station's or a connection's file holds a few lines.
+inline constexpr qint64 kMaiorArquivoIni = 1024 * 1024;
+
+// The text of a small INI file, or why it could not be read (`erro` says it in the clerk's words; the
+// text is then empty). Only a regular file is opened, and never one larger than kMaiorArquivoIni: a
+// folder, a FIFO, a device or a link to one is refused without opening it, so that reading never waits
+// and never fills the memory. The bytes may be UTF-8 (with or without a byte-order mark), UTF-16 with a
+// byte-order mark (little or big endian, Notepad's "Unicode") or Windows-1252.
+struct TextoIni
+{
+    QString texto;
+    QString erro;
+};
+TextoIni leArquivoIni(const QString &arquivo);
+
 class SecaoIni
 {
 public:
-    // The section `secao` of `arquivo`; empty when the file or the section is missing. The file may be
-    // UTF-8 (with or without a byte-order mark) or Windows-1252.
+    // The section `secao` of `arquivo` (read by leArquivoIni); empty when the file cannot be read or the
+    // section is missing.
     static SecaoIni ler(const QString &arquivo, const QString &secao);
     // Reads the section from text already in memory.
     static SecaoIni lerTexto(const QString &texto, const QString &secao);

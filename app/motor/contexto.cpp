@@ -111,26 +111,57 @@ void ContextoGeracao::LogSis(int passo, const QString &texto)
     switch (passo) {
     case 0:
         m_logSis.clear();
+        m_log.reset();
         return;
     case 1:
-    case 2:
-        m_logSis << QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")) + u' ' + texto;
+    case 2: {
+        QStringList linhas{QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")) + u' ' + texto};
         if (passo == 2)
-            m_logSis << QStringLiteral("----------------------");
+            linhas << QStringLiteral("----------------------");
+        if (m_log)
+            gravaLog(linhas);
+        else
+            m_logSis << linhas;
         m_progresso.texto = texto;
         if (m_onProgresso)
             m_onProgresso(m_progresso);
         return;
-    case 3: {
-        // A report: a failure to write it does not stop the run, and is said.
-        QFile::remove(m_arquivos.log);
-        QString erro;
-        if (!ArquivoErros::acrescentaLinhas(m_arquivos.log, m_logSis, &erro, QStringLiteral("o log do processamento")))
-            falhaDeGravacao(erro);
-        return;
     }
+    case 3:
+        if (!m_log)
+            iniciaLog();
+        m_log.reset();
+        return;
     default:
         return;
+    }
+}
+
+void ContextoGeracao::iniciaLog()
+{
+    // A report: a failure to write it does not stop the run, and is said (once).
+    m_log = std::make_unique<QFile>(m_arquivos.log);
+    if (!m_log->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        falhaDeGravacao(QStringLiteral("Não foi possível gravar o log do processamento %1: %2").arg(m_arquivos.log, m_log->errorString()));
+        m_log->close();
+    }
+    gravaLog(m_logSis);
+    m_logSis.clear();
+}
+
+void ContextoGeracao::gravaLog(const QStringList &linhas)
+{
+    if (!m_log->isOpen() || linhas.isEmpty())
+        return;
+    QByteArray bytes;
+    for (const QString &l : linhas) {
+        efd::appendCp1252(bytes, l);
+        bytes += "\r\n";
+    }
+    // Handed to the system at once: the line is in the file even if the process dies right after.
+    if (m_log->write(bytes) != bytes.size() || !m_log->flush()) {
+        falhaDeGravacao(QStringLiteral("Não foi possível gravar o log do processamento %1: %2").arg(m_arquivos.log, m_log->errorString()));
+        m_log->close();
     }
 }
 

@@ -13,9 +13,11 @@
 #include "efd/base/amount.h"
 #include "efd/efdlivrano.h"
 
+#include <QFile>
 #include <QHash>
 #include <QStringList>
 #include <atomic>
+#include <memory>
 #include <utility>
 #include <functional>
 
@@ -109,8 +111,12 @@ public:
     void falhaDeGravacao(const QString &mensagem);
     const QStringList &falhasDeGravacao() const { return m_falhas; }
 
-    // The progress log: 0 empties it, 1 adds a line, 2 adds a line and a separator, 3 saves it.
+    // The progress log: 0 empties it, 1 adds a line, 2 adds a line and a separator, 3 saves it. From
+    // iniciaLog on, each line reaches the file when it is added, so that a run that is killed or hangs
+    // leaves a log that says how far it got; before, the lines wait in memory.
     void LogSis(int passo, const QString &texto = QString());
+    // The run goes on (its company was found): the period's previous log is replaced by the lines so far.
+    void iniciaLog();
     const QString &arquivoLog() const { return m_arquivos.log; }
     // The position of a long step (the document walk), with `texto` when given.
     void progresso(int posicao, int maximo, const QString &texto = QString());
@@ -135,7 +141,9 @@ private:
     ArquivosDoPeriodo m_arquivos;
     QStringList m_falhas;
     bool m_falhouErros = false;
-    QStringList m_logSis;
+    QStringList m_logSis;          // the lines waiting for iniciaLog
+    std::unique_ptr<QFile> m_log;  // the period's log, from iniciaLog until it is saved
+    void gravaLog(const QStringList &linhas);
     ProgressoGeracao m_progresso;
     std::function<void(const ProgressoGeracao &)> m_onProgresso;
     const std::atomic<bool> &m_cancelado;

@@ -148,6 +148,7 @@ ResultadoGeracao MotorGeracao::Gera(const ConfiguracaoGeracao &cfg)
         prossegue = true;
         QDir().mkpath(m_pastaLogs);
         QFile::remove(ctx.arquivoErros());
+        ctx.iniciaLog();
         abreContas();
         MontaSQL();
 

@@ -11,6 +11,11 @@
 #include <QFile>
 #include <QProcess>
 #include <QSqlDatabase>
+#include <QStringDecoder>
+#include <QStringEncoder>
+#include <QTemporaryDir>
+#include <functional>
+#include <sys/stat.h>
 
 namespace {
 
@@ -41,6 +46,62 @@ TEST(IniTest, SecaoLidaComoNoWindows)
     EXPECT_EQ(SecaoIni::ler(arq, QStringLiteral("Banco")).valor(QStringLiteral("usuario")), QStringLiteral("João"));
     grava(arq, QByteArray("\xef\xbb\xbf[Banco]\nusuario=Jo\xc3\xa3o\n"));   // UTF-8 with a byte-order mark
     EXPECT_EQ(SecaoIni::ler(arq, QStringLiteral("Banco")).valor(QStringLiteral("usuario")), QStringLiteral("João"));
+}
+
+// A small INI file is read whole in each encoding an editor saves it in; anything else under the name is
+// refused with its reason, without opening a FIFO or a device and without reading a large file.
+TEST(IniTest, ArquivoLidoOuRecusadoComOMotivo)
+{
+    QTemporaryDir dir;
+    const QString secao = QStringLiteral("[001]\r\nECFMODELO=Impressão\r\n");
+    const auto codificado = [&secao](QStringConverter::Encoding e, const QByteArray &bom) {
+        return bom + QByteArray(QStringEncoder(e).encode(secao));
+    };
+    struct Caso
+    {
+        const char *nome;
+        std::function<void(const QString &)> prepara;   // makes the path
+        const char *erro;                               // a part of the reason; none: the file is read
+    };
+    const Caso casos[] = {
+        {"ausente", [](const QString &) {}, "não existe"},
+        {"pasta", [](const QString &c) { ASSERT_TRUE(QDir().mkpath(c)); }, "é uma pasta"},
+        {"atalho sem destino", [&dir](const QString &c) { ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("sumiu.ini")), c)); },
+         "é um atalho para"},
+        {"FIFO", [](const QString &c) { ASSERT_EQ(::mkfifo(QFile::encodeName(c).constData(), 0600), 0); },
+         "não é um arquivo comum"},
+        {"dispositivo", [](const QString &c) { ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), c)); }, "não é um arquivo comum"},
+        {"maior que 1 MiB", [](const QString &c) {
+             QFile f(c);
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+             ASSERT_TRUE(f.resize(kMaiorArquivoIni + 1));   // sparse: nothing written
+         }, "tem 1048577 bytes, mais que o limite de 1 MiB"},
+        {"UTF-16LE com BOM", [&](const QString &c) { grava(c, codificado(QStringConverter::Utf16LE, "\xff\xfe")); }, nullptr},
+        {"UTF-16BE com BOM", [&](const QString &c) { grava(c, codificado(QStringConverter::Utf16BE, "\xfe\xff")); }, nullptr},
+        {"UTF-8 com BOM", [&](const QString &c) { grava(c, codificado(QStringConverter::Utf8, "\xef\xbb\xbf")); }, nullptr},
+        {"UTF-8", [&](const QString &c) { grava(c, codificado(QStringConverter::Utf8, "")); }, nullptr},
+        {"Windows-1252", [&](const QString &c) { grava(c, codificado(QStringConverter::Latin1, "")); }, nullptr},
+        {"exatamente 1 MiB", [&](const QString &c) {
+             grava(c, codificado(QStringConverter::Utf8, "").leftJustified(kMaiorArquivoIni, ' '));
+         }, nullptr},
+    };
+    int i = 0;
+    for (const Caso &c : casos) {
+        const QString caminho = dir.filePath(QStringLiteral("ECF_%1.ini").arg(++i));
+        c.prepara(caminho);
+        const TextoIni lido = leArquivoIni(caminho);
+        if (c.erro) {
+            EXPECT_TRUE(lido.erro.startsWith(QString::fromUtf8(c.erro))) << c.nome << ": " << lido.erro.toStdString();
+            EXPECT_TRUE(lido.texto.isEmpty()) << c.nome;
+            EXPECT_TRUE(SecaoIni::ler(caminho, QStringLiteral("001")).vazia()) << c.nome;
+        } else {
+            EXPECT_EQ(lido.erro, QString()) << c.nome;
+            EXPECT_EQ(SecaoIni::lerTexto(lido.texto, QStringLiteral("001")).valor(QStringLiteral("ECFMODELO")), QStringLiteral("Impressão"))
+                << c.nome;
+            EXPECT_EQ(SecaoIni::ler(caminho, QStringLiteral("001")).valor(QStringLiteral("ECFMODELO")), QStringLiteral("Impressão"))
+                << c.nome;
+        }
+    }
 }
 
 TEST(ConectaBancoTest, RegrasDoIniPorServidor)

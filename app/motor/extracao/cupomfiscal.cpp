@@ -97,12 +97,9 @@ void ExtracaoCupomFiscal::estacao(const QString &codigo)
     for (; !imp.eof(); imp.next())
         series << texto(imp, "REDNUMSERIE");
     imp.Close();
-    // The station's file beside the INI file in use, else beside the program.
-    const QString nome = QStringLiteral("ECF_") + codigo + QStringLiteral(".ini");
-    QString arquivo = QDir(m_ctx.pastaEstacoes).filePath(nome);
-    if (!QFileInfo::exists(arquivo))
-        arquivo = QDir(QCoreApplication::applicationDirPath()).filePath(nome);
-    const SecaoIni ini_ = SecaoIni::ler(arquivo, codigo);
+    // The printers' model and user number, from the station's file; a station without printers in the
+    // period needs none.
+    const SecaoIni ini_ = series.isEmpty() ? SecaoIni() : arquivoEstacao(codigo);
     int feitas = 0;
     for (const QString &serie : series) {
         TRegistroC400 *c400 = m_ctx.SPED.Bloco_C.RegistroC400New();
@@ -124,6 +121,34 @@ void ExtracaoCupomFiscal::estacao(const QString &codigo)
         }
         m_ctx.progresso(++feitas, int(series.size()));
     }
+}
+
+SecaoIni ExtracaoCupomFiscal::arquivoEstacao(const QString &codigo)
+{
+    // The station's file beside the INI file in use, else beside the program. Whatever stands under the
+    // name in the first folder is the station's file, even a broken link: it is reported, not passed over.
+    const QString nome = QStringLiteral("ECF_") + codigo + QStringLiteral(".ini");
+    const QString pasta = QDir(m_ctx.pastaEstacoes).absolutePath();
+    const QString programa = QDir(QCoreApplication::applicationDirPath()).absolutePath();
+    QString arquivo = QDir(pasta).filePath(nome);
+    const QFileInfo naPasta(arquivo);
+    const bool ausente = !naPasta.exists() && !naPasta.isSymLink();
+    if (ausente && programa != pasta)
+        arquivo = QDir(programa).filePath(nome);
+    const TextoIni lido = leArquivoIni(arquivo);
+    if (lido.erro.isEmpty())
+        return SecaoIni::lerTexto(lido.texto, codigo);
+    // Never read as empty without a word: the C400 of the station go out without model and user number.
+    const QString onde = ausente && programa != pasta
+        ? QStringLiteral("%1 não existe em %2 nem em %3")
+              .arg(nome, QDir::toNativeSeparators(pasta), QDir::toNativeSeparators(programa))
+        : QStringLiteral("%1 %2").arg(QDir::toNativeSeparators(arquivo), lido.erro);
+    const QString mensagem = QStringLiteral("Arquivo da estação de ECF \"%1\" não lido: %2; o modelo e o número de usuário "
+                                            "do ECF (C400 ECF_MOD e ECF_CX) ficaram em branco.")
+                                 .arg(codigo, onde);
+    m_ctx.registraErros({mensagem});
+    m_ctx.mensagens << mensagem;
+    return SecaoIni();
 }
 
 void ExtracaoCupomFiscal::reducao(TTIQuery &red, const QString &estacao)

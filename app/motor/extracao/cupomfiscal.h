@@ -15,6 +15,7 @@
 #include <functional>
 #include <vector>
 
+class SecaoIni;
 class TTIQuery;
 
 // A station code that may name its configuration file ("ECF_" + code + ".ini"): letters, digits, "-", "_".
@@ -52,6 +53,9 @@ private:
 
     void cartoes();
     void estacao(const QString &codigo);
+    // The section of the station's file ("ECF_" + code + ".ini"); a file that cannot be read is said in the
+    // error file and the run's summary, and gives no value.
+    SecaoIni arquivoEstacao(const QString &codigo);
     void reducao(TTIQuery &red, const QString &estacao);
     void cupons(const QString &estacao, QDate dia);
     // The coupon's item rows: `it` stands on the first, `doCupom` says whether it still does.

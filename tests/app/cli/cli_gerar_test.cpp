@@ -13,12 +13,15 @@
 #include "tests/qstringprint.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLockFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 
@@ -148,6 +151,23 @@ TEST_F(CliGerar, SomethingToLookAtIsStatusOne)
     EXPECT_TRUE(r.out.contains(u"Avisos de consistência: 1\n"_s)) << r.out.toStdString();
     EXPECT_TRUE(r.out.contains(u"Arquivo de erros: "_s)) << r.out.toStdString();
     EXPECT_TRUE(r.out.contains(u"Resultado: arquivo gerado com pendências"_s)) << r.out.toStdString();
+}
+
+// A station's file that is a FIFO is never opened (the run would wait for a writer forever): the summary
+// names it, the status is 1, and the run ends at once.
+TEST_F(CliGerar, AStationFileThatIsAFifoIsNamedWithStatusOne)
+{
+    const QString estacao = QDir(QFileInfo(ini).absolutePath()).filePath(u"ECF_001.ini"_s);
+    ASSERT_TRUE(QFile::remove(estacao));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(estacao).constData(), 0600), 0);
+    QElapsedTimer relogio;
+    relogio.start();
+    const Saida r = gerar(base);
+    EXPECT_LT(relogio.elapsed(), 60000);
+    EXPECT_EQ(r.status, 1) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(u"Aviso: Arquivo da estação de ECF \"001\" não lido: "_s + QDir::toNativeSeparators(estacao)
+                               + u" não é um arquivo comum"_s))
+        << r.out.toStdString();
 }
 
 // gerar checks the file it wrote as verificar checks it: the same rules file (the output folder's own,

@@ -4,6 +4,7 @@
 // the kept copy (the same bytes on both servers).
 #include "app/conferencia/validadorsped.h"
 #include "app/motor/motorgeracao.h"
+#include "app/motor/resumogeracao.h"
 
 #include "data/arqlocal.h"
 #include "data/conectabanco.h"
@@ -15,11 +16,18 @@
 #include "tests/efd/efdtestutil.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QMap>
 #include <QTemporaryDir>
+#include <chrono>
+#include <fcntl.h>
+#include <future>
 #include <gtest/gtest.h>
 #include <optional>
+#include <sys/stat.h>
 #include <tuple>
+#include <unistd.h>
 
 namespace {
 
@@ -276,6 +284,65 @@ TEST_P(CupomFiscalTest, CouponNumbersWidenOnTheFirstOfOctober2013)
         EXPECT_TRUE(comCodigo(l, u"C460"_qs).value(0).startsWith(QString::fromLatin1(c.c460)))
             << comCodigo(l, u"C460"_qs).value(0).toStdString();
     }
+}
+
+// A station's file that cannot be read is named in the error file and the summary, which then asks for a
+// look (the command line's status 1), and the run goes on with the printer's model and user number blank:
+// a file that is missing, or a FIFO, which is never opened (opening it would wait for a writer forever).
+TEST_P(CupomFiscalTest, AStationFileThatCannotBeReadIsNamedAndNeverWaitedFor)
+{
+    diaDeVenda(QDate(2026, 2, 10), 990077);
+    const QString arquivo = dir.filePath(u"ECF_T9.ini"_qs);
+    const struct
+    {
+        const char *caso;
+        bool fifo;
+        QString motivo;
+    } casos[] = {
+        {"ausente", false, u"ECF_T9.ini não existe em "_qs + QDir::toNativeSeparators(dir.path()) + u" nem em "_qs},
+        {"FIFO", true, QDir::toNativeSeparators(arquivo) + u" não é um arquivo comum"_qs},
+    };
+    for (const auto &c : casos) {
+        if (c.fifo) {
+            ASSERT_EQ(::mkfifo(QFile::encodeName(arquivo).constData(), 0600), 0);
+        }
+        // A watchman: should the run wait on the FIFO, a writer that comes and goes ends the wait and the
+        // test fails instead of hanging.
+        std::promise<void> fim;
+        auto vigia = std::async(std::launch::async, [&arquivo, terminou = fim.get_future()] {
+            if (terminou.wait_for(std::chrono::seconds(20)) == std::future_status::ready)
+                return true;
+            const int fd = ::open(QFile::encodeName(arquivo).constData(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0)
+                ::close(fd);
+            return false;
+        });
+        QElapsedTimer relogio;
+        relogio.start();
+        ResultadoGeracao res;
+        const QStringList l = gera(&res);
+        fim.set_value();
+        EXPECT_TRUE(vigia.get()) << c.caso << ": the run waited on the station's file";
+        EXPECT_LT(relogio.elapsed(), 20000) << c.caso;
+        const QString mensagem = u"Arquivo da estação de ECF \"T9\" não lido: "_qs + c.motivo;
+        EXPECT_EQ(res.mensagens.filter(mensagem).size(), 1) << c.caso << ": " << res.mensagens.join(u'\n').toStdString();
+        EXPECT_TRUE(resumoGeracao(res).contains(u"Aviso: "_qs + mensagem)) << c.caso << ": " << resumoGeracao(res).toStdString();
+        EXPECT_TRUE(geracaoComPendencias(res)) << c.caso;
+        const QStringList erros = efdtest::linesOf(efdtest::readBytes(res.arquivoErros));
+        EXPECT_EQ(erros.filter(mensagem).size(), 1) << c.caso << ": " << erros.join(u'\n').toStdString();
+        EXPECT_EQ(comCodigo(l, u"C400"_qs), QStringList{u"|C400|2D||BE0912100000000001||"_qs}) << c.caso;
+        QFile::remove(arquivo);
+    }
+    // A readable file is no news.
+    {
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[T9]\r\nECFMODELO=IF TERMICA 4000 FI\r\nECFNUMEROUSUARIO=9\r\n");
+    }
+    ResultadoGeracao res;
+    const QStringList l = gera(&res);
+    EXPECT_EQ(res.mensagens.filter(u"ECF_T9"_qs), QStringList());
+    EXPECT_EQ(comCodigo(l, u"C400"_qs), QStringList{u"|C400|2D|IF TERMICA 4000 FI|BE0912100000000001|9|"_qs});
 }
 
 // Every day of every demo month adds up, in profiles A and B; the demo month's coupon lines, their

@@ -23,6 +23,7 @@
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -122,6 +123,47 @@ TEST_P(MotorGeracaoTest, WritesACheckedFileWithTheCompanyHeader)
     const QStringList f = l[0].split(u'|');
     EXPECT_EQ(f[7].size(), 14) << l[0].toStdString();
     EXPECT_EQ(f[11].size(), 7);
+}
+
+// The progress log is written as the run goes: at each step the file already holds every line before it,
+// so that a run that is killed or hangs leaves a log that says how far it got. An earlier run's log of
+// the period is replaced as soon as the run goes on.
+TEST_P(MotorGeracaoTest, TheLogHoldsEveryStepBeforeTheOneRunning)
+{
+    const QString log = QDir(logs()).filePath(u"Log_0226.txt"_qs);
+    ASSERT_TRUE(QDir().mkpath(logs()));
+    {
+        QFile f(log);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("linha de uma execucao anterior\r\n");
+    }
+    const QString passo = u"Carregando os registros Bloco do C400 e filhos"_qs;
+    MotorGeracao motor(db, local, logs());
+    std::optional<QStringList> durante;   // the log when the coupon printers' step begins
+    motor.onProgresso = [&](const ProgressoGeracao &p) {
+        if (!durante && p.texto == passo)
+            durante = linhas(log);
+    };
+    motor.Gera(cfg);
+    ASSERT_TRUE(durante.has_value());
+    const auto indice = [](const QStringList &l, const QString &texto) {
+        for (qsizetype i = 0; i < l.size(); ++i)
+            if (l[i].endsWith(u' ' + texto))
+                return i;
+        return qsizetype(-1);
+    };
+    const QStringList &ate = *durante;
+    ASSERT_FALSE(ate.isEmpty());
+    EXPECT_EQ(indice(ate, passo), ate.size() - 1) << ate.join(u'\n').toStdString();
+    const qsizetype bloco0 = indice(ate, u"Carregou os registros do Bloco 0000"_qs);
+    ASSERT_GE(bloco0, 1) << ate.join(u'\n').toStdString();
+    EXPECT_EQ(indice(ate, u"Buscando informações do banco de dados"_qs), 0) << ate.join(u'\n').toStdString();
+    EXPECT_EQ(ate.value(bloco0 + 1), u"----------------------"_qs);
+    EXPECT_EQ(indice(ate, u"Carregando os registros do Bloco 1001"_qs), -1) << ate.join(u'\n').toStdString();
+    // The whole run's log goes on from there.
+    const QStringList fim = linhas(log);
+    EXPECT_EQ(fim.mid(0, ate.size()), ate);
+    EXPECT_GE(indice(fim, u"Carregando os registros do Bloco 1001"_qs), ate.size()) << fim.join(u'\n').toStdString();
 }
 
 // Without the ICMS assessment the file has an empty Block E, which the validator rejects: E001 must say
