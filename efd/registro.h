@@ -38,7 +38,9 @@ template <class T>
 class RegisterOne
 {
 public:
-    RegisterOne() = default;
+    // User-provided (not defaulted), so a register may specialise it (efdbloco_e.h); clang refuses to
+    // specialise a defaulted one.
+    RegisterOne() noexcept {}
     RegisterOne(const RegisterOne &) = delete;
     RegisterOne &operator=(const RegisterOne &) = delete;
     RegisterOne(RegisterOne &&o) noexcept : m_p(o.m_p) { o.m_p = nullptr; }
