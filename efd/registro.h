@@ -169,7 +169,6 @@ public:
     const_iterator end() const { return const_iterator(m_items.data() + m_items.size()); }
 
     bool LocalizaRegistro(const QString &key) const
-        requires requires(const T &r) { LocateKey<T>::matches(r, key); }
     {
         for (const T *r : *this)
             if (LocateKey<T>::matches(*r, key))
