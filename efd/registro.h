@@ -38,7 +38,9 @@ template <class T>
 class RegisterOne
 {
 public:
-    RegisterOne() = default;
+    // User-provided (not defaulted), so a register may specialise it (efdbloco_e.h); clang refuses to
+    // specialise a defaulted one.
+    RegisterOne() noexcept {}
     RegisterOne(const RegisterOne &) = delete;
     RegisterOne &operator=(const RegisterOne &) = delete;
     RegisterOne(RegisterOne &&o) noexcept : m_p(o.m_p) { o.m_p = nullptr; }
@@ -167,7 +169,6 @@ public:
     const_iterator end() const { return const_iterator(m_items.data() + m_items.size()); }
 
     bool LocalizaRegistro(const QString &key) const
-        requires requires(const T &r) { LocateKey<T>::matches(r, key); }
     {
         for (const T *r : *this)
             if (LocateKey<T>::matches(*r, key))

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the main job and the tests need; quick when all is there.
+# clang and libclang-rt-14-dev (libFuzzer's runtime) are for the fuzz targets (scripts/fuzz.sh).
 set -euo pipefail
 
 packages=(
@@ -9,6 +10,7 @@ packages=(
   postgresql-15 postgresql-client-15
   libgtest-dev libbenchmark-dev
   xvfb xauth
+  clang libclang-rt-14-dev
 )
 
 missing=()

@@ -91,3 +91,11 @@ fi
 
 cd build
 ctest --output-on-failure --parallel "$(nproc)" </dev/null
+cd ..
+
+# The fuzz targets of the file checker, a minute each, when clang and libFuzzer are there.
+if command -v clang++ >/dev/null && ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1; then
+  bash scripts/fuzz.sh "${LIVRANO_FUZZ_SEGUNDOS:-60}"
+else
+  echo "clang or libFuzzer not installed: the fuzz targets are skipped"
+fi

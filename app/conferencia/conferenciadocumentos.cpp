@@ -127,7 +127,7 @@ private:
     {
         const std::size_t precisa = 20 + m_chave.size();
         if (m_blocos.empty() || m_usado + precisa > kBloco) {
-            m_blocos.push_back(std::make_unique<quint8[]>(std::max(kBloco, precisa)));
+            m_blocos.push_back(std::make_unique_for_overwrite<quint8[]>(std::max(kBloco, precisa)));
             m_usado = 0;
         }
         const quint64 lugar = quint64(m_blocos.size() - 1) * kBloco + m_usado;
