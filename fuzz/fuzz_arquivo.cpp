@@ -13,12 +13,7 @@ ValidadorSped *validador = nullptr;
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
-    validador = new ValidadorSped;
-    QString erro;
-    if (!validador->CarregaRegrasDoArquivo(QStringLiteral(LIVRANO_REGRAS_SPED), &erro) || validador->CDSTabErros().isEmpty()) {
-        std::fprintf(stderr, "cannot load %s: %s\n", LIVRANO_REGRAS_SPED, qPrintable(erro));
-        std::abort();
-    }
+    validador = ValidadorComRegras();
     return 0;
 }
 

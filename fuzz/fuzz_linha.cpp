@@ -19,12 +19,7 @@ QList<QByteArray> *linhas = nullptr;   // the sound month's lines, without line 
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
-    validador = new ValidadorSped;
-    QString erro;
-    if (!validador->CarregaRegrasDoArquivo(QStringLiteral(LIVRANO_REGRAS_SPED), &erro) || validador->CDSTabErros().isEmpty()) {
-        std::fprintf(stderr, "cannot load %s: %s\n", LIVRANO_REGRAS_SPED, qPrintable(erro));
-        std::abort();
-    }
+    validador = ValidadorComRegras();
     linhas = new QList<QByteArray>(MesSadio().split('\n'));
     while (!linhas->isEmpty() && linhas->last().isEmpty())
         linhas->removeLast();

@@ -1,5 +1,7 @@
 #include "fuzzcomum.h"
 
+#include "app/conferencia/validadorsped.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -67,4 +69,15 @@ const QString &ArquivoMesSadio()
         return n;
     }();
     return nome;
+}
+
+ValidadorSped *ValidadorComRegras()
+{
+    auto *validador = new ValidadorSped;
+    QString erro;
+    if (!validador->CarregaRegrasDoArquivo(QStringLiteral(LIVRANO_REGRAS_SPED), &erro) || validador->CDSTabErros().isEmpty()) {
+        std::fprintf(stderr, "cannot load %s: %s\n", LIVRANO_REGRAS_SPED, qPrintable(erro));
+        std::abort();
+    }
+    return validador;
 }
